@@ -1,0 +1,49 @@
+#include "Datum.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace gw {
+
+namespace {
+constexpr std::chrono::sys_days Nulltag{std::chrono::year{1899} / 12 / 30};
+}
+
+double DatumZuTagen(const Zeitpunkt& z) {
+    using namespace std::chrono;
+    const sys_days tag{year{z.jahr} / month{static_cast<unsigned>(z.monat)} / day{static_cast<unsigned>(z.tag)}};
+    const double tage = static_cast<double>((tag - Nulltag).count());
+    const double bruchteil = (z.stunde * 3600.0 + z.minute * 60.0 + z.sekunde) / 86400.0;
+    // Before the zero day the fraction counts away from zero, as the format has it.
+    return tage < 0 ? tage - bruchteil : tage + bruchteil;
+}
+
+Zeitpunkt TageZuDatum(double tage) {
+    using namespace std::chrono;
+    double ganz = std::trunc(tage);
+    long long sekunden = std::llround(std::fabs(tage - ganz) * 86400.0);
+    if (sekunden >= 86400) {
+        sekunden -= 86400;
+        ganz += tage < 0 ? -1 : 1;
+    }
+    const year_month_day ymd{Nulltag + days{static_cast<long long>(ganz)}};
+    Zeitpunkt z;
+    z.jahr = static_cast<int>(ymd.year());
+    z.monat = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    z.tag = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    z.stunde = static_cast<int>(sekunden / 3600);
+    z.minute = static_cast<int>(sekunden / 60 % 60);
+    z.sekunde = static_cast<int>(sekunden % 60);
+    return z;
+}
+
+double Systemuhr::jetzt() const {
+    const std::time_t t = std::time(nullptr);
+    std::tm lokal{};
+    localtime_r(&t, &lokal);
+    return DatumZuTagen({lokal.tm_year + 1900, lokal.tm_mon + 1, lokal.tm_mday, lokal.tm_hour, lokal.tm_min,
+                         lokal.tm_sec});
+}
+
+} // namespace gw

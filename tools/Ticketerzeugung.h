@@ -1,0 +1,24 @@
+#pragma once
+// The scrambling side of ticket numbers: turns a seat index into codes that
+// the station decodes back to it. Only the tools and the tests produce
+// tickets; the station itself only decodes.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace gw {
+
+// A 6-digit code that Entschluesseln(code, key) decodes to platz; empty when none exists.
+std::optional<std::string> PlatzcodeErzeugen(std::int32_t platz, std::int32_t key);
+
+// A genuine 14-digit ticket number: key digit k, both codes decoding to platz
+// with key1 and key2, and the right check digit.
+std::optional<std::string> TicketnummerErzeugen(int k, std::int32_t platz, std::int32_t key1, std::int32_t key2);
+
+// The three text fields under which the event file stores a key in scrambled
+// form (part 0 or 1 of a key pair). Keys below 0 have no such form here.
+std::optional<std::array<std::string, 3>> SchluesselVerschluesseln(std::int16_t key, int teil);
+
+} // namespace gw
