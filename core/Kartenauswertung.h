@@ -1,0 +1,102 @@
+#pragma once
+// The evaluation of one scanned ticket number: the verdict, the change to the
+// running check, and the order in which the verdict is shown, sounded and
+// written to the open protocol file.
+//
+// The decision itself is pure (KarteEntscheiden: number and state in, verdict
+// row and state change out); KarteAuswerten applies it and talks to the
+// window, the sound and the protocol file through the interfaces below.
+
+#include "core/Anzeige.h"
+#include "core/Bediener.h"
+#include "core/Kontrolle.h"
+#include "core/Veranstaltung.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gw {
+
+// Where an admission is stored while the check runs: the per-scan update of
+// the open protocol file. Each call returns only once its change is on the
+// disk. Empty on success, else the system's text for the failure.
+class Platzspeicher {
+public:
+    virtual ~Platzspeicher() = default;
+    // Kontrolle.AnzahlGueltig at byte position 38.
+    virtual std::optional<std::string> ZaehlerSchreiben(const Kontrolle& kontrolle) = 0;
+    // The status byte of seat platz at its position behind the block pairs.
+    virtual std::optional<std::string> PlatzSchreiben(const Veranstaltung& veranstaltung, const Kontrolle& kontrolle,
+                                                      std::int32_t platz) = 0;
+};
+
+struct Auswertungsdienste {
+    Ergebnisanzeige& anzeige;
+    Signalgeber& signale;
+    Bediener& bediener;
+    Platzspeicher& speicher;
+};
+
+// The rows of the verdict table, in the order they are tested.
+enum class Urteil {
+    NichtVierzehnstellig, // 1  "Zahl ist nicht 14stellig"
+    KeineZahl,            // 2  "Keine Zahl"
+    Nullnummer,           // 3  all digits 0
+    PruefzifferFalsch,    // 4
+    KeineMusterkarte,     // S1 sample-card mode, the two codes differ
+    MusterkarteLesbar,    // S2 sample-card mode, the two codes agree
+    CodesVerschieden,     // 5
+    KeinBlock,            // 6
+    FalscherEingang,      // 7
+    BereitsGescannt,      // 8
+    Gueltig,              // 9
+    Ausgetragen,          // 10
+    NichtGescannt,        // 11
+    Fehler,               // F  any failure while evaluating (overflow, no key, seat outside the event)
+};
+
+// What one scan does: the verdict and the state it leaves behind. Fields that
+// the scan does not change keep the values of the state it was decided on.
+struct Entscheidung {
+    Urteil urteil = Urteil::Fehler;
+    std::int32_t PlatzA = 0;
+    std::int32_t PlatzB = 0;
+    std::int16_t AnzahlGueltig = 0;
+    std::int16_t AnzahlUngueltig = 0;
+    std::int16_t AnzahlMehrfach = 0;
+    std::int32_t platz = -1;           // seat index of rows 7 to 11, else -1
+    std::int32_t block = -1;           // block of rows 7 to 11, else -1
+    std::optional<std::uint8_t> status; // new status byte of the seat (rows 9 and 10)
+};
+
+// How a verdict is shown and sounded.
+struct Urteilsanzeige {
+    std::string haupttext;
+    bool fehler = true;
+    std::optional<std::string> zusatztext; // empty optional: the additional text is not shown
+    bool hervorheben = false;
+    std::int16_t signal = SignalUngueltig;
+    bool protokollieren = false; // rows 8 to 11 write the protocol
+};
+
+// The verdict of one number against the running check; changes nothing.
+Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& veranstaltung, const Kontrolle& kontrolle);
+
+// Texts, highlight, sound and protocol write of a decided verdict. In
+// sample-card mode no additional text is shown (the window has none there).
+Urteilsanzeige UrteilZeigen(const Entscheidung& entscheidung, const Veranstaltung& veranstaltung,
+                            const Kontrolle& kontrolle);
+
+// Evaluates one number as scanned (no trimming): decides, updates the
+// counters and the seat, shows the verdict, starts its sound, then writes
+// the valid count and the seat byte into the protocol (rows 8 to 11),
+// asking "Schwerer Fehler!" Retry/Cancel while a write fails.
+void KarteAuswerten(std::string_view nummer, const Veranstaltung& veranstaltung, Kontrolle& kontrolle,
+                    const Auswertungsdienste& dienste);
+
+// Empties the scan log and sets the three counters to 0.
+void ZaehlerZuruecksetzen(Kontrolle& kontrolle);
+
+} // namespace gw
