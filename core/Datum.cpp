@@ -8,6 +8,7 @@ namespace gw {
 
 namespace {
 constexpr std::chrono::sys_days Nulltag{std::chrono::year{1899} / 12 / 30};
+constexpr double Hoechsttag = 2958466.0; // 10000-01-01
 }
 
 double DatumZuTagen(const Zeitpunkt& z) {
@@ -21,6 +22,10 @@ double DatumZuTagen(const Zeitpunkt& z) {
 
 Zeitpunkt TageZuDatum(double tage) {
     using namespace std::chrono;
+    // Values beyond the years 100..9999 (or not numbers at all) come only from
+    // damaged files; they show as the zero day instead of overflowing below.
+    if (!(std::fabs(tage) <= Hoechsttag))
+        tage = 0;
     double ganz = std::trunc(tage);
     long long sekunden = std::llround(std::fabs(tage - ganz) * 86400.0);
     if (sekunden >= 86400) {

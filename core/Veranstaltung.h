@@ -45,4 +45,8 @@ struct Veranstaltung {
     int platzAnzahl() const { return AnzahlPlaetze + 1; }
 };
 
+// The display name of block b: its name, followed by " [" + additional text + "]"
+// when it has one. Empty for an index outside the event's blocks.
+std::string BlockBezeichnung(const Veranstaltung& v, std::int16_t b);
+
 } // namespace gw
