@@ -49,12 +49,6 @@ Entscheidung ungueltig(Entscheidung e, Urteil urteil, const Kontrolle& k) {
     return e;
 }
 
-std::string blockBezeichnung(const Veranstaltung& v, std::size_t b) {
-    const std::string name = b < v.BlockName.size() ? v.BlockName[b] : std::string();
-    const std::string zusatz = b < v.BlockZusatz.size() ? v.BlockZusatz[b] : std::string();
-    return zusatz.empty() ? name : name + " [" + zusatz + "]";
-}
-
 } // namespace
 
 Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, const Kontrolle& k) {
@@ -203,7 +197,7 @@ Urteilsanzeige UrteilZeigen(const Entscheidung& e, const Veranstaltung& v, const
         break;
     case Urteil::FalscherEingang:
         a.haupttext = "Falscher Eingang!";
-        a.zusatztext = blockBezeichnung(v, static_cast<std::size_t>(e.block));
+        a.zusatztext = BlockBezeichnung(v, static_cast<std::int16_t>(e.block));
         a.hervorheben = true;
         a.signal = SignalFalscherEingang;
         break;

@@ -2,6 +2,9 @@
 
 #include "Protokolllayout.h"
 
+#include "core/Pfade.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -63,14 +66,6 @@ std::error_code rechteAendern(const std::string& pfad, bool schreibbar) {
     if (::chmod(pfad.c_str(), neu & 07777) != 0)
         return systemfehler();
     return {};
-}
-
-// An empty path, or one with a wildcard, names no file.
-bool dateiExistiert(const std::string& pfad) {
-    if (pfad.empty() || pfad.find_first_of("*?") != std::string::npos)
-        return false;
-    struct stat st {};
-    return ::stat(pfad.c_str(), &st) == 0;
 }
 
 bool blockZugelassen(const Kontrolle& k, std::size_t b) { return b < k.BlockZugelassen.size() && k.BlockZugelassen[b]; }
@@ -201,7 +196,7 @@ bool ProtokollErstellen(const Veranstaltung& v, Kontrolle& k, Bediener& bediener
 }
 
 std::error_code ProtokollLesen(const Veranstaltung& v, Kontrolle& k, Dateischicht& datei) {
-    if (!dateiExistiert(k.ProtokollPfad))
+    if (!DateiExistiert(k.ProtokollPfad))
         return Protokollfehler::DateiFehlt;
     if (auto fehler = rechteAendern(k.ProtokollPfad, true))
         return fehler;
