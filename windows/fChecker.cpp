@@ -1,0 +1,576 @@
+#include "windows/fChecker.h"
+
+#include "app/Anwendung.h"
+#include "app/Fensterdienste.h"
+#include "core/Kartenauswertung.h"
+#include "protocol/LetzteKontrollen.h"
+#include "protocol/Protokoll.h"
+#include "sound/Tonausgabe.h"
+#include "windows/Checkeranschluss.h"
+#include "windows/Kurzformat.h"
+#include "windows/Umbruchknopf.h"
+#include "windows/fZugang.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+
+namespace gw {
+
+const QColor fChecker::Dunkelrot{192, 0, 0};
+const QColor fChecker::Gruen{0, 192, 0};
+const QColor fChecker::Dunkelgruen{0, 128, 0};
+const QColor fChecker::Hellgelb{255, 255, 192};
+const QColor fChecker::Hellrot{255, 0, 0};
+
+namespace {
+
+const QColor Weiss{255, 255, 255};
+const QColor Schwarz{0, 0, 0};
+// Linux desktops have no desktop colour of their own; this is the one shown
+// around the frame when the window is maximised.
+const QColor Desktopfarbe{58, 110, 165};
+
+constexpr int BlinkIntervall = 200; // ms per phase
+constexpr int BlinkPhasen = 20;
+constexpr int UhrIntervall = 5000;
+constexpr int LogZeilen = 9;
+
+const QString Eingangsbefehl = QStringLiteral("MPOVRMX128");
+const QString Ausgangsbefehl = QStringLiteral("FGJDBBZ578");
+
+QFont Schrift(int punkte, bool fett = false) {
+    QFont f(QStringLiteral("Tahoma"), punkte);
+    f.setBold(fett);
+    return f;
+}
+
+template <class W>
+W* Steuerelement(W* w, const char* name, QRect ort) {
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(ort);
+    return w;
+}
+
+QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, QRect ort) {
+    return Steuerelement(new QLabel(text, eltern), name, ort);
+}
+
+QString Auffuehrungstext(const Veranstaltung& v, int p) {
+    if (p < 0 || p >= static_cast<int>(v.AuffuehrungText1.size()) || p >= static_cast<int>(v.AuffuehrungText2.size()))
+        return {};
+    return QString::fromStdString(v.AuffuehrungText1[static_cast<std::size_t>(p)] + ", " +
+                                  v.AuffuehrungText2[static_cast<std::size_t>(p)]);
+}
+
+} // namespace
+
+fChecker::fChecker(Anwendung& app, Checkeranschluss& anschluss, QWidget* parent)
+    : QWidget(parent), app_(app), anschluss_(anschluss) {
+    protokollspeicher_ = std::make_unique<ProtokollPlatzspeicher>();
+    speicher_ = protokollspeicher_.get();
+    Aufbauen();
+    Laden();
+}
+
+fChecker::~fChecker() = default;
+
+void fChecker::setZugangswahl(Zugangswahl* wahl) { zugangswahl_ = wahl; }
+
+void fChecker::setPlatzspeicher(Platzspeicher* speicher) {
+    speicher_ = speicher ? speicher : protokollspeicher_.get();
+}
+
+void fChecker::Faerben(QWidget& w, const QColor& hinten, const QColor& schrift) {
+    QPalette p = w.palette();
+    p.setColor(QPalette::Window, hinten);
+    p.setColor(QPalette::WindowText, schrift);
+    w.setPalette(p);
+}
+
+void fChecker::Aufbauen() {
+    setObjectName(QStringLiteral("fChecker"));
+    setWindowTitle(QStringLiteral("Billetmachine Gatewardensoft"));
+    setFont(Schrift(8));
+    QPalette aussen = palette();
+    aussen.setColor(QPalette::Window, Desktopfarbe);
+    setPalette(aussen);
+    setAutoFillBackground(true);
+
+    fraFenster_ = Steuerelement(new QFrame(this), "fraFenster", QRect(0, 0, RahmenBreite, RahmenHoehe));
+    fraFenster_->setPalette(QApplication::palette());
+    fraFenster_->setAutoFillBackground(true);
+
+    // Left: the event, the counters, the mode and the clock.
+    fraVeranstaltung_ = Steuerelement(new QGroupBox(QStringLiteral("Veranstaltung: VeranstName"), fraFenster_),
+                                      "fraVeranstaltung", QRect(6, 2, 232, 134));
+    Beschriftung(fraVeranstaltung_, "labLabAufführung", QStringLiteral("Aufführung:"), QRect(8, 20, 80, 16));
+    labAuffuehrung_ = Beschriftung(fraVeranstaltung_, "labAufführung", QString(), QRect(88, 20, 138, 32));
+    labAuffuehrung_->setWordWrap(true);
+    labAuffuehrung_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Beschriftung(fraVeranstaltung_, "labLabSitzplätze", QStringLiteral("Sitzplätze:"), QRect(8, 54, 80, 16));
+    labSitzplaetze_ = Beschriftung(fraVeranstaltung_, "labSitzplätze", QString(), QRect(88, 54, 138, 16));
+    Beschriftung(fraVeranstaltung_, "labLabBesucher", QStringLiteral("Besucher:"), QRect(8, 74, 80, 18));
+    labBesucher_ = Beschriftung(fraVeranstaltung_, "labBesucher", QStringLiteral("0"), QRect(88, 74, 138, 18));
+    Beschriftung(fraVeranstaltung_, "labLabUngültig", QStringLiteral("Ungültig:"), QRect(8, 94, 80, 18));
+    labUngueltig_ = Beschriftung(fraVeranstaltung_, "labUngültig", QStringLiteral("0"), QRect(88, 94, 138, 18));
+    Beschriftung(fraVeranstaltung_, "labLabMehrfach", QStringLiteral("Mehrfach:"), QRect(8, 114, 80, 18));
+    labMehrfach_ = Beschriftung(fraVeranstaltung_, "labMehrfach", QStringLiteral("0"), QRect(88, 114, 138, 18));
+    for (QLabel* zaehler : {labBesucher_, labUngueltig_, labMehrfach_})
+        zaehler->setFont(Schrift(10, true));
+    Faerben(*labBesucher_, QApplication::palette().color(QPalette::Window), Dunkelgruen);
+    Faerben(*labUngueltig_, QApplication::palette().color(QPalette::Window), Dunkelrot);
+    Faerben(*labMehrfach_, QApplication::palette().color(QPalette::Window), Dunkelrot);
+
+    auto* fraMode = Steuerelement(new QGroupBox(QStringLiteral("Modus:"), fraFenster_), "fraMode",
+                                  QRect(6, 140, 232, 98));
+    optMode0_ = Steuerelement(new QRadioButton(QStringLiteral("Besucher betritt Raum (F5)"), fraMode), "optMode",
+                              QRect(10, 18, 214, 36));
+    optMode1_ = Steuerelement(new QRadioButton(QStringLiteral("Besucher verlässt Raum (F8)"), fraMode), "optMode",
+                              QRect(10, 56, 214, 36));
+    optMode0_->setProperty("index", 0);
+    optMode1_->setProperty("index", 1);
+    optMode0_->setToolTip(QStringLiteral("Karte wird entwertet und kann nicht nochmal benutzt werden"));
+    optMode1_->setToolTip(QStringLiteral("Karte kann nochmal benutzt werden"));
+    optMode0_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    optMode1_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    optMode_ = new QButtonGroup(this);
+    optMode_->addButton(optMode0_, 0);
+    optMode_->addButton(optMode1_, 1);
+    optMode0_->setChecked(true);
+
+    auto* Line3 = Steuerelement(new QFrame(fraFenster_), "Line3", QRect(8, 246, 228, 2));
+    Line3->setFrameShape(QFrame::HLine);
+    Line3->setFrameShadow(QFrame::Sunken);
+    Beschriftung(fraFenster_, "labLabDatum", QStringLiteral("Datum:"), QRect(12, 258, 60, 18));
+    labDatum_ = Beschriftung(fraFenster_, "labDatum", QString(), QRect(74, 258, 160, 18));
+    Beschriftung(fraFenster_, "labLabUhrzeit", QStringLiteral("Uhrzeit:"), QRect(12, 280, 60, 18));
+    labUhrzeit_ = Beschriftung(fraFenster_, "labUhrzeit", QString(), QRect(74, 280, 160, 18));
+
+    // Middle: the scanner's input and the verdict, then the log.
+    auto* fraBarcodes = Steuerelement(new QGroupBox(QStringLiteral("Gescannte Karte:"), fraFenster_), "fraBarcodes",
+                                      QRect(244, 2, 312, 186));
+    Beschriftung(fraBarcodes, "labKartennummer", QStringLiteral("Barcode:"), QRect(8, 24, 52, 20));
+    txtBarcode_ = Steuerelement(new QLineEdit(fraBarcodes), "txtBarcode", QRect(60, 20, 166, 28));
+    txtBarcode_->setFont(Schrift(12, true));
+    cmdCheck_ = Steuerelement(new QPushButton(QStringLiteral("Checken"), fraBarcodes), "cmdCheck",
+                              QRect(230, 20, 74, 28));
+
+    shpHintergrund_ = Steuerelement(new QFrame(fraBarcodes), "shpHintergrund", QRect(8, 54, 296, 126));
+    shpHintergrund_->setAutoFillBackground(true);
+    Faerben(*shpHintergrund_, Hellgelb, Schwarz);
+    labScan_ = Beschriftung(shpHintergrund_, "labScan", QString(), QRect(4, 2, 288, 24));
+    labScan_->setFont(Schrift(12, true));
+    labScan_->setAlignment(Qt::AlignCenter);
+    // Larger than the rest, so that the verdict can be read from two metres.
+    labErgebnis_ = Beschriftung(shpHintergrund_, "labErgebnis", QString(), QRect(4, 28, 288, 54));
+    labErgebnis_->setFont(Schrift(16, true));
+    labErgebnis_->setAlignment(Qt::AlignCenter);
+    labErgebnis_->setWordWrap(true);
+    labErgebnis_->setAutoFillBackground(true);
+    Faerben(*labErgebnis_, Dunkelrot, Weiss);
+    labErgebnisZusatz_ = Beschriftung(shpHintergrund_, "labErgebnisZusatz", QString(), QRect(4, 84, 288, 40));
+    labErgebnisZusatz_->setAlignment(Qt::AlignCenter);
+    labErgebnisZusatz_->setWordWrap(true);
+    labErgebnisZusatz_->setAutoFillBackground(true);
+    Faerben(*labErgebnisZusatz_, Dunkelrot, Schwarz);
+
+    auto* fraLog = Steuerelement(new QGroupBox(QStringLiteral("Log der gescannten Karten:"), fraFenster_), "fraLog",
+                                 QRect(244, 190, 312, 143));
+    labLog_ = Beschriftung(fraLog, "labLog", QString(), QRect(8, 18, 300, 122));
+    labLog_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labLog_->setToolTip(
+        QStringLiteral("Liste der zuletzt gescannten Karten. Die aktuelle Karte ist der oberste Eintrag."));
+
+    // Right: volume and the commands.
+    auto* fraVolume = Steuerelement(new QGroupBox(QStringLiteral("Lautstärke:"), fraFenster_), "fraVolume",
+                                    QRect(562, 2, 131, 124));
+    Slider1_ = Steuerelement(new QSlider(Qt::Vertical, fraVolume), "Slider1", QRect(50, 20, 32, 98));
+    Slider1_->setRange(0, 10);
+    Slider1_->setPageStep(1);
+    Slider1_->setInvertedAppearance(true); // position 0 at the top: loudest
+    Slider1_->setTickPosition(QSlider::TicksBothSides);
+    Slider1_->setTickInterval(1);
+    Slider1_->setToolTip(QStringLiteral("Lautstärkeregler"));
+
+    cmdNachPause_ =
+        Steuerelement(new Umbruchknopf(QStringLiteral("Alle Karten wieder 1x einlassen (z.B. nach Pause)"), fraFenster_),
+                      "cmdNachPause", QRect(562, 132, 131, 52));
+    cmdZugangAendern_ = Steuerelement(new Umbruchknopf(QStringLiteral("Zugelassene Karten ändern"), fraFenster_),
+                                      "cmdZugangÄndern", QRect(562, 190, 131, 40));
+    cmdZugangAendern_->setToolTip(
+        QStringLiteral("Wählen, mit welchen Karten dieser Eingang benutzt werden darf"));
+    cmdHilfe_ = Steuerelement(new QPushButton(QStringLiteral("Hilfe (F1)"), fraFenster_), "cmdHilfe",
+                              QRect(562, 252, 131, 34));
+    cmdEsc_ = Steuerelement(new QPushButton(QStringLiteral("Beenden"), fraFenster_), "cmdEsc",
+                            QRect(562, 294, 131, 36));
+
+    TimerBlinken_ = new QTimer(this);
+    TimerBlinken_->setObjectName(QStringLiteral("TimerBlinken"));
+    TimerDatum_ = new QTimer(this);
+    TimerDatum_->setObjectName(QStringLiteral("TimerDatum"));
+    TimerDatum_->start(UhrIntervall);
+
+    // Only the scanner's text box takes the keyboard focus: a click on any
+    // other control leaves it there, so no scanned digit lands elsewhere.
+    for (QWidget* w : fraFenster_->findChildren<QWidget*>())
+        if (w != txtBarcode_)
+            w->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(txtBarcode_);
+
+    // The window sees every key before the focused control does.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    connect(cmdCheck_, &QPushButton::clicked, this, &fChecker::cmdCheck_Click);
+    connect(optMode_, &QButtonGroup::idClicked, this, &fChecker::ModusWaehlen);
+    connect(Slider1_, &QSlider::valueChanged, this, &fChecker::Slider1_Change);
+    connect(cmdNachPause_, &QPushButton::clicked, this, &fChecker::cmdNachPause_Click);
+    connect(cmdZugangAendern_, &QPushButton::clicked, this, &fChecker::cmdZugangAendern_Click);
+    connect(cmdHilfe_, &QPushButton::clicked, this, &fChecker::cmdHilfe_Click);
+    connect(cmdEsc_, &QPushButton::clicked, this, &fChecker::cmdEsc_Click);
+    connect(TimerBlinken_, &QTimer::timeout, this, &fChecker::TimerBlinken_Timer);
+    connect(TimerDatum_, &QTimer::timeout, this, &fChecker::TimerDatum_Timer);
+
+    resize(RahmenBreite, RahmenHoehe);
+}
+
+void fChecker::Laden() {
+    FensterZentrieren(*this);
+    SchliessenEntfernen(*this);
+    optMode1_->setEnabled(app_.einstellungen.ButtonLeave);
+    cmdNachPause_->setEnabled(app_.einstellungen.ButtonReset);
+    optMode0_->setText(QStringLiteral("Besucher betritt Raum\r\n(F5)"));
+    optMode1_->setText(QStringLiteral("Besucher verlässt Raum\r\n(F8)"));
+}
+
+void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
+    const Veranstaltung& v = app_.veranstaltung;
+    const Kontrolle& k = app_.kontrolle;
+    txtBarcode_->clear();
+    labScan_->setText(QStringLiteral("Sie können nun die Eintrittskarten scannen."));
+    ErgebnisbereichLeeren();
+    ModusWaehlen(0);
+    labLog_->clear();
+
+    const QString auffuehrung = Auffuehrungstext(v, k.Auffuehrung);
+    setWindowTitle(QStringLiteral("Billetmachine Gatewardensoft (") + QString::fromStdString(v.Name) +
+                   QStringLiteral(", ") + auffuehrung + QStringLiteral(")"));
+    fraVeranstaltung_->setTitle(QStringLiteral("Veranstaltung: ") + QString::fromStdString(v.Name));
+    labAuffuehrung_->setText(auffuehrung);
+    labSitzplaetze_->setText(QString::number(v.Sitzplaetze));
+    ZaehlerAnzeigen();
+    Slider1_->setValue(PegelZuStufe(k.Lautstaerke));
+    cmdZugangAendern_->setEnabled(mehrereEingaenge);
+
+    TimerDatum_Timer();
+    show();
+    FokusAufBarcode();
+}
+
+void fChecker::ErgebnisbereichLeeren() {
+    labErgebnis_->clear();
+    Faerben(*labErgebnis_, shpHintergrund_->palette().color(QPalette::Window), Weiss);
+    labErgebnisZusatz_->clear();
+    labErgebnisZusatz_->setAutoFillBackground(false);
+}
+
+// ---- Scanning
+
+void fChecker::cmdCheck_Click() {
+    const QString text = txtBarcode_->text(); // as scanned, nothing trimmed
+    txtBarcode_->clear();
+    // Two command barcodes switch the mode from the scanner.
+    if (text == Eingangsbefehl) {
+        ModusWaehlen(0);
+        return;
+    }
+    if (text == Ausgangsbefehl) {
+        if (optMode1_->isEnabled())
+            ModusWaehlen(1);
+        else
+            FokusAufBarcode();
+        return;
+    }
+
+    labScan_->setText(text);
+    const std::string nummer = text.toStdString();
+    Kontrolle& k = app_.kontrolle;
+    KarteAuswerten(nummer, app_.veranstaltung, k,
+                   Auswertungsdienste{*this, static_cast<Signalgeber&>(*this), app_.bediener(), *speicher_});
+    ZaehlerAnzeigen();
+
+    if (k.LogPosition < 0 || k.LogPosition >= LogZeilen)
+        k.LogPosition = 0;
+    k.LogEintraege[static_cast<std::size_t>(k.LogPosition)] = nummer + " " + labErgebnis_->text().toStdString();
+    LogAnzeigen();
+    k.LogPosition = static_cast<std::int16_t>((k.LogPosition + 1) % LogZeilen);
+    FokusAufBarcode();
+}
+
+void fChecker::LogAnzeigen() {
+    const Kontrolle& k = app_.kontrolle;
+    const int p = k.LogPosition;
+    std::string log;
+    // Newest first, marked; then backwards round the ring to the oldest.
+    for (int n = 0; n < LogZeilen; ++n) {
+        const int slot = (p - n + LogZeilen) % LogZeilen;
+        log += k.LogEintraege[static_cast<std::size_t>(slot)];
+        if (slot == p)
+            log += " (neu)";
+        log += "\r\n";
+    }
+    labLog_->setText(QString::fromStdString(log));
+}
+
+void fChecker::ZaehlerAnzeigen() {
+    const Kontrolle& k = app_.kontrolle;
+    labBesucher_->setText(QString::number(k.AnzahlGueltig));
+    labUngueltig_->setText(QString::number(k.AnzahlUngueltig));
+    labMehrfach_->setText(QString::number(k.AnzahlMehrfach));
+}
+
+void fChecker::ErgebnisAnzeigen(const std::string& text, bool fehler) {
+    labErgebnis_->setText(QString::fromStdString(text));
+    TimerBlinken_->stop();
+    if (!fehler) {
+        Faerben(*labErgebnis_, Gruen, Weiss);
+        HintergrundFaerben(Hellgelb);
+        return;
+    }
+    Faerben(*labErgebnis_, Dunkelrot, Weiss);
+    // Every rejected card starts a whole sequence, also during a running one.
+    BlinkZaehler_ = 0;
+    TimerBlinken_->start(BlinkIntervall);
+}
+
+void fChecker::ErgebnisZusatzAnzeigen(const std::string& text, bool hervorheben) {
+    labErgebnisZusatz_->setText(QString::fromStdString(text));
+    labErgebnisZusatz_->setAutoFillBackground(hervorheben);
+    Faerben(*labErgebnisZusatz_, Dunkelrot, hervorheben ? Weiss : Schwarz);
+}
+
+void fChecker::SoundAbspielen(std::int16_t signal) {
+    shpHintergrund_->repaint();
+    if (app_.dienste.ton)
+        app_.dienste.ton->SoundAbspielen(signal);
+}
+
+void fChecker::HintergrundFaerben(const QColor& farbe) { Faerben(*shpHintergrund_, farbe, Schwarz); }
+
+void fChecker::TimerBlinken_Timer() {
+    HintergrundFaerben(BlinkZaehler_ % 2 == 0 ? Hellrot : Hellgelb);
+    if (BlinkZaehler_ >= BlinkPhasen - 1) {
+        TimerBlinken_->stop();
+        BlinkZaehler_ = 0;
+    } else {
+        ++BlinkZaehler_;
+    }
+}
+
+void fChecker::TimerDatum_Timer() {
+    const double jetzt = app_.uhr().jetzt();
+    labDatum_->setText(QStringLiteral(" ") + KurzesDatum(jetzt));
+    labUhrzeit_->setText(QStringLiteral(" ") + KurzeUhrzeit(jetzt));
+    if (app_.dienste.feststelltaste)
+        app_.dienste.feststelltaste->FeststelltasteAus();
+}
+
+// ---- Mode, volume, commands
+
+void fChecker::ModusWaehlen(int index) {
+    (index == 0 ? optMode0_ : optMode1_)->setChecked(true);
+    app_.kontrolle.Modus = static_cast<std::int16_t>(index);
+    FokusAufBarcode();
+}
+
+void fChecker::Slider1_Change(int stufe) {
+    const std::int32_t pegel = StufeZuPegel(stufe);
+    if (pegel == app_.kontrolle.Lautstaerke)
+        return;
+    app_.kontrolle.Lautstaerke = pegel;
+    if (app_.dienste.mixer)
+        app_.dienste.mixer->LautstaerkeSetzen(pegel);
+    if (app_.dienste.ton)
+        app_.dienste.ton->SoundAbspielen(SignalUngueltig); // a sample of the new loudness
+    FokusAufBarcode();
+}
+
+bool fChecker::FrageBestaetigt(const std::string& text, const std::string& titel) {
+    Meldung frage;
+    frage.text = text;
+    frage.titel = titel;
+    frage.knoepfe = Knoepfe::JaNeinAbbrechen;
+    frage.symbol = Symbol::Kritisch;
+    frage.vorauswahl = Antwort::Nein; // a scan typed into the question answers No
+    frage.hilfeKontext = HilfeKontrolle;
+    return app_.bediener().melden(frage) == Antwort::Ja;
+}
+
+void fChecker::cmdNachPause_Click() {
+    if (!FrageBestaetigt("Wollen Sie wirklich alle Karten erneut einlassen?", "Billetmachine Gatewardensoft")) {
+        FokusAufBarcode();
+        return;
+    }
+    const Veranstaltung& v = app_.veranstaltung;
+    Kontrolle& k = app_.kontrolle;
+    k.Platzstatus.assign(static_cast<std::size_t>(v.platzAnzahl()), 0);
+    ZaehlerZuruecksetzen(k);
+
+    txtBarcode_->clear();
+    labScan_->clear();
+    ErgebnisbereichLeeren();
+    labLog_->clear();
+
+    // The file is written anew: now as its start, zero counters, every seat free.
+    ProtokollDateiSchliessen(k);
+    app_.Fehlerflag = !ProtokollErstellen(v, k, app_.bediener(), app_.uhr());
+
+    ZaehlerAnzeigen();
+    ModusWaehlen(0);
+    FokusAufBarcode();
+}
+
+void fChecker::cmdZugangAendern_Click() {
+    if (!zugangswahl_ && !eigeneZugangswahl_)
+        eigeneZugangswahl_ = std::make_unique<fZugang>(app_);
+    (zugangswahl_ ? zugangswahl_ : eigeneZugangswahl_.get())->ZugangWaehlen(*this);
+    FokusAufBarcode();
+}
+
+void fChecker::cmdHilfe_Click() {
+    if (app_.dienste.hilfe)
+        app_.dienste.hilfe->HilfeAnzeigen(this, HilfeKontrolle);
+    FokusAufBarcode();
+}
+
+void fChecker::cmdEsc_Click() {
+    if (!FrageBestaetigt("Wollen Sie wirklich die Kartenkontolle beenden?\r\n\r\n"
+                         "Die gescannten Karten werden gespeichert, und die Kartenkontrolle kann später "
+                         "fortgesetzt werden.",
+                         "Kartenkontrolle beenden")) {
+        FokusAufBarcode();
+        return;
+    }
+    // The list and the main window follow whatever the close reported.
+    app_.Fehlerflag = !ProtokollSchliessen(app_.veranstaltung, app_.kontrolle, app_.bediener(), app_.uhr());
+    ProtokollInListe();
+    hide();
+    anschluss_.HauptfensterZeigen();
+}
+
+void fChecker::ProtokollInListe() {
+    LetzteKontrolle neu;
+    neu.File = app_.veranstaltung.Dateipfad;
+    neu.Performance = app_.kontrolle.Auffuehrung;
+    neu.Description = app_.veranstaltung.Name;
+    neu.Date = KurzesDatum(app_.uhr().jetzt()).toStdString();
+    KontrolleEintragen(app_.einstellungen.LetzteKontrollen, neu);
+    for (const auto& [name, wert] : KontrolllistenWerte(app_.einstellungen.LetzteKontrollen))
+        anschluss_.EinstellungSpeichern(name, wert);
+    anschluss_.ProtokolleAnzeigen();
+}
+
+void fChecker::FokusAufBarcode() {
+    if (!isVisible())
+        return;
+    if (!isActiveWindow())
+        activateWindow();
+    txtBarcode_->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Keys, closing, layout
+
+bool fChecker::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objekt, ereignis);
+    const auto* taste = static_cast<QKeyEvent*>(ereignis);
+    switch (taste->key()) {
+    case Qt::Key_F1:
+        cmdHilfe_Click();
+        return true;
+    case Qt::Key_F5:
+        ModusWaehlen(0);
+        return true;
+    case Qt::Key_F8:
+        if (optMode1_->isEnabled())
+            ModusWaehlen(1);
+        return true;
+    default:
+        break;
+    }
+    if (objekt == txtBarcode_) {
+        const bool eingabetaste = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
+        // A line feed (Ctrl+Enter, Ctrl+J) is dropped; it never evaluates.
+        if (taste->text() == QStringLiteral("\n") || (eingabetaste && (taste->modifiers() & Qt::ControlModifier)))
+            return true;
+        if (eingabetaste) {
+            cmdCheck_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void fChecker::closeEvent(QCloseEvent* ereignis) {
+    // The operator's close (close box, window menu) means "Beenden" with its
+    // question; the program or the session ending closes as usual.
+    if (ereignis->spontaneous()) {
+        ereignis->ignore();
+        cmdEsc_Click();
+        return;
+    }
+    QWidget::closeEvent(ereignis);
+}
+
+void fChecker::resizeEvent(QResizeEvent* ereignis) {
+    QWidget::resizeEvent(ereignis);
+    Anordnen();
+}
+
+void fChecker::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    Anordnen();
+}
+
+void fChecker::changeEvent(QEvent* ereignis) {
+    QWidget::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::WindowStateChange)
+        Anordnen();
+}
+
+void fChecker::Anordnen() {
+    if (anordnend_ || (windowState() & Qt::WindowMinimized))
+        return;
+    anordnend_ = true;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        fraFenster_->move((width() - RahmenBreite) / 2, (height() - RahmenHoehe) / 2);
+    } else {
+        // The client area fits the frame exactly, and the window sits in the
+        // middle of the screen, whatever changed its size.
+        fraFenster_->move(0, 0);
+        const QSize rahmen(RahmenBreite, RahmenHoehe);
+        const QSize aussen = frameGeometry().size() - size() + rahmen;
+        if (size() != rahmen)
+            resize(rahmen);
+        if (const QScreen* bildschirm = screen()) {
+            const QRect b = bildschirm->geometry();
+            move(b.x() + (b.width() - aussen.width()) / 2, b.y() + (b.height() - aussen.height()) / 2);
+        }
+    }
+    anordnend_ = false;
+}
+
+} // namespace gw
