@@ -10,15 +10,17 @@
 
 namespace gw {
 
-// A 6-digit code that Entschluesseln(code, key) decodes to platz; empty when none exists.
+// A 6-digit code that Entschluesseln(code, key) decodes to platz; empty when
+// none exists. Any platz that a 6-digit code can stand for is found,
+// negative ones included.
 std::optional<std::string> PlatzcodeErzeugen(std::int32_t platz, std::int32_t key);
 
-// A genuine 14-digit ticket number: key digit k, both codes decoding to platz
-// with key1 and key2, and the right check digit.
+// A genuine 14-digit ticket number: key digit k (0..9), both codes decoding
+// to platz with key1 and key2, and the right check digit.
 std::optional<std::string> TicketnummerErzeugen(int k, std::int32_t platz, std::int32_t key1, std::int32_t key2);
 
 // The three text fields under which the event file stores a key in scrambled
-// form (part 0 or 1 of a key pair). Keys below 0 have no such form here.
+// form (part 0 or 1 of a key pair).
 std::optional<std::array<std::string, 3>> SchluesselVerschluesseln(std::int16_t key, int teil);
 
 } // namespace gw
