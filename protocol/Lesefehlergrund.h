@@ -1,0 +1,18 @@
+#pragma once
+// Why a protocol file cannot be read, in the words the station uses to
+// finish "Die Kartenkontrolle kann nicht fortgesetzt werden, ".
+
+#include <string>
+#include <system_error>
+
+namespace gw {
+
+// A protocol of a newer program version: the identifier read carries the
+// program's name but not this version.
+bool NeuereProtokollversion(std::error_code fehler, const std::string& kennung);
+
+// The reason for a failure of ProtokollLesen; kennung is
+// Kontrolle.ProtokollKennung as the read left it. CR LF between lines.
+std::string Lesefehlergrund(std::error_code fehler, const std::string& kennung);
+
+} // namespace gw
