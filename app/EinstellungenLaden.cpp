@@ -1,0 +1,42 @@
+#include "app/EinstellungenLaden.h"
+
+#include "app/Zahlwert.h"
+
+namespace gw {
+
+namespace {
+
+std::string Lesen(const cRegSettings& reg, const QString& name, const QString& vorgabe = QString()) {
+    return reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, name, vorgabe).toStdString();
+}
+
+QString MitIndex(const char* name, int i) { return QString::fromLatin1(name) + QString::number(i); }
+
+} // namespace
+
+void EinstellungenLaden(const cRegSettings& reg, Einstellungen& e) {
+    e.OrdnerVeranstaltungsDateien = Lesen(reg, QStringLiteral("regFolderForGWDs"));
+    e.OrdnerBerichte = Lesen(reg, QStringLiteral("regFolderForReports"));
+    e.ButtonLeave = Zahlwert(Lesen(reg, QStringLiteral("regButtonLeave"), QStringLiteral("1"))) != 0;
+    e.ButtonReset = Zahlwert(Lesen(reg, QStringLiteral("regButtonReset"), QStringLiteral("1"))) != 0;
+    for (int i = 0; i < static_cast<int>(e.LetzteKontrollen.size()); ++i) {
+        LetzteKontrolle& k = e.LetzteKontrollen[static_cast<std::size_t>(i)];
+        k.File = Lesen(reg, MitIndex("regLastChecks_File", i));
+        k.Performance = Zahlwert16(Lesen(reg, MitIndex("regLastChecks_Performance", i)));
+        k.Description = Lesen(reg, MitIndex("regLastChecks_Description", i));
+        k.Date = Lesen(reg, MitIndex("regLastChecks_Date", i));
+    }
+}
+
+void LetzteKontrollenSpeichern(cRegSettings& reg, const Einstellungen& e) {
+    for (int i = 0; i < static_cast<int>(e.LetzteKontrollen.size()); ++i) {
+        const LetzteKontrolle& k = e.LetzteKontrollen[static_cast<std::size_t>(i)];
+        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_File", i), QString::fromStdString(k.File));
+        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Performance", i), QString::number(k.Performance));
+        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Description", i),
+                         QString::fromStdString(k.Description));
+        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Date", i), QString::fromStdString(k.Date));
+    }
+}
+
+} // namespace gw

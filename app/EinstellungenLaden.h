@@ -1,0 +1,27 @@
+#pragma once
+// Reading the station's settings into Einstellungen at start-up, and
+// writing the recent-checks list back as a whole. Value names, all in the
+// section "regSettings":
+//   regFolderForGWDs, regFolderForReports   folders, default empty
+//   regButtonLeave, regButtonReset          "1"/"0", default "1": on when the
+//                                           numeric value is not 0
+//   regLastChecks_File0 .. _File9, _Performance0..9, _Description0..9,
+//   _Date0..9                               the ten most recent checks
+
+#include "app/RegSettings.h"
+#include "core/Einstellungen.h"
+
+namespace gw {
+
+// Fills every field except SoundPfad, which start-up derives from the
+// program's folder.
+void EinstellungenLaden(const cRegSettings& reg, Einstellungen& einstellungen);
+
+// Saves all ten entries of the recent-checks list, index 0 to 9, each as
+// File, Performance (decimal), Description, Date. Results are not examined.
+void LetzteKontrollenSpeichern(cRegSettings& reg, const Einstellungen& einstellungen);
+
+// A boolean as the store keeps it: "1" or "0".
+inline QString RegWahrheitswert(bool wert) { return wert ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace gw
