@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -82,6 +81,11 @@ fChecker::fChecker(Anwendung& app, Checkeranschluss& anschluss, QWidget* parent)
     speicher_ = protokollspeicher_.get();
     Aufbauen();
     Laden();
+    // The window sees every key before the focused control does, and the
+    // operator's close requests before the close box's removal drops them.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
 fChecker::~fChecker() = default;
@@ -228,11 +232,6 @@ void fChecker::Aufbauen() {
         if (w != txtBarcode_)
             w->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(txtBarcode_);
-
-    // The window sees every key before the focused control does.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
 
     connect(cmdCheck_, &QPushButton::clicked, this, &fChecker::cmdCheck_Click);
     connect(optMode_, &QButtonGroup::idClicked, this, &fChecker::ModusWaehlen);
@@ -494,6 +493,14 @@ void fChecker::FokusAufBarcode() {
 // ---- Keys, closing, layout
 
 bool fChecker::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // A close from the operator (close box, window menu, Alt+F4) means
+    // "Beenden" with its question; the program or the session ending closes
+    // the window as usual.
+    if (objekt == this && ereignis->type() == QEvent::Close && ereignis->spontaneous()) {
+        ereignis->ignore();
+        cmdEsc_Click();
+        return true;
+    }
     if (ereignis->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objekt, ereignis);
     const auto* taste = static_cast<QKeyEvent*>(ereignis);
@@ -522,17 +529,6 @@ bool fChecker::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
     }
     return QWidget::eventFilter(objekt, ereignis);
-}
-
-void fChecker::closeEvent(QCloseEvent* ereignis) {
-    // The operator's close (close box, window menu) means "Beenden" with its
-    // question; the program or the session ending closes as usual.
-    if (ereignis->spontaneous()) {
-        ereignis->ignore();
-        cmdEsc_Click();
-        return;
-    }
-    QWidget::closeEvent(ereignis);
 }
 
 void fChecker::resizeEvent(QResizeEvent* ereignis) {

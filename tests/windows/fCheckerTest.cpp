@@ -1,0 +1,709 @@
+// The checker window driven as at the door: keys typed into whatever has the
+// focus, questions answered through the scripted operator, the blink timer
+// stepped by hand. The check is a real one: the demo event loaded from its
+// file and a protocol file in a temporary folder.
+
+#include "AufzeichnendeDienste.h"
+#include "FakeBediener.h"
+
+#include "app/Anwendung.h"
+#include "tools/Demoveranstaltung.h"
+#include "windows/Checkeranschluss.h"
+#include "windows/Kurzformat.h"
+#include "windows/VorbereiteteKontrolle.h"
+#include "windows/Zugangswahl.h"
+#include "windows/fChecker.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+// Keys sent here go to whatever widget has the focus, as a scanner's do.
+QWidget* const Fokus = nullptr;
+
+// Seats of the demo event: block 0 "Parkett [Eingang Nord]" 0..119, block 1
+// "Parkett [Eingang Süd]" 120..239, ... 466 seats in all.
+constexpr std::int32_t NordPlatz = 5;
+constexpr std::int32_t SuedPlatz = 130;
+
+struct Aufzeichnung : Checkeranschluss {
+    std::vector<std::pair<std::string, std::string>> gespeichert;
+    std::vector<std::string> ablauf;
+    QWidget* fenster = nullptr;
+    bool fensterSichtbarBeimHauptfenster = true;
+
+    void EinstellungSpeichern(const std::string& name, const std::string& wert) override {
+        gespeichert.emplace_back(name, wert);
+        if (ablauf.empty() || ablauf.back() != "speichern")
+            ablauf.push_back("speichern");
+    }
+    void ProtokolleAnzeigen() override { ablauf.push_back("menü"); }
+    void HauptfensterZeigen() override {
+        ablauf.push_back("hauptfenster");
+        fensterSichtbarBeimHauptfenster = fenster && fenster->isVisible();
+    }
+};
+
+struct AufzeichnendeZugangswahl : Zugangswahl {
+    std::vector<QWidget*> besitzer;
+    void ZugangWaehlen(QWidget& b) override { besitzer.push_back(&b); }
+};
+
+std::vector<unsigned char> DateiLesen(const std::string& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+template <class T>
+T Lesen(const std::vector<unsigned char>& d, std::size_t offset) {
+    T wert{};
+    if (offset + sizeof(T) <= d.size())
+        std::memcpy(&wert, d.data() + offset, sizeof(T));
+    return wert;
+}
+
+QString Log(std::initializer_list<QString> zeilen) {
+    QString text;
+    for (const QString& z : zeilen)
+        text += z + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+class CheckerTest : public QObject {
+    Q_OBJECT
+
+    // One check at the door, built afresh for every test.
+    struct Tuer {
+        FakeBediener bediener;
+        StellbareUhr uhr;
+        AufzeichnendeTonausgabe ton;
+        AufzeichnenderMixer mixer;
+        AufzeichnendeHilfe hilfe;
+        ZaehlendeFeststelltaste feststelltaste;
+        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
+        Aufzeichnung anschluss;
+        QTemporaryDir ordner;
+        std::unique_ptr<fChecker> fenster;
+    };
+    std::unique_ptr<Tuer> t;
+
+    template <class W = QWidget>
+    W* el(const char* name) const {
+        W* w = t->fenster->findChild<W*>(QString::fromUtf8(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QRadioButton* optMode(int index) const {
+        for (QRadioButton* b : t->fenster->findChildren<QRadioButton*>(QStringLiteral("optMode")))
+            if (b->property("index").toInt() == index)
+                return b;
+        qFatal("no optMode %d", index);
+    }
+    QString text(const char* name) const { return el<QLabel>(name)->text(); }
+    QColor hinten(const char* name) const { return el(name)->palette().color(QPalette::Window); }
+    QColor gemalt(const char* name) const { return el(name)->grab().toImage().pixelColor(1, 1); }
+    std::string karte(std::int32_t platz) const { return KarteFuer(t->app.veranstaltung, 0, platz); }
+    std::vector<unsigned char> protokoll() const { return DateiLesen(t->app.kontrolle.ProtokollPfad); }
+    std::size_t platzOffset(std::int32_t platz) const {
+        return 43 + 4 * static_cast<std::size_t>(t->app.veranstaltung.AnzahlBloecke + 1) + static_cast<std::size_t>(platz);
+    }
+
+    bool oeffnen(bool ausgangErlaubt = true, bool nachPauseErlaubt = true, bool mehrereEingaenge = true) {
+        t = std::make_unique<Tuer>();
+        t->app.einstellungen.ButtonLeave = ausgangErlaubt;
+        t->app.einstellungen.ButtonReset = nachPauseErlaubt;
+        t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
+        t->anschluss.fenster = t->fenster.get();
+        return t->ordner.isValid() &&
+               CheckerOeffnen(*t->fenster, t->app, t->ordner.path().toStdString(), DemoVeranstaltung(t->uhr.zeit), 0,
+                              mehrereEingaenge) &&
+               QTest::qWaitForWindowActive(t->fenster.get()) && QApplication::focusWidget() == el("txtBarcode");
+    }
+
+    // Types at whatever has the focus, as the scanner does, and ends with Enter.
+    void scannen(const QString& eingabe, Qt::Key ende = Qt::Key_Return) {
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+        QTest::keyClicks(Fokus, eingabe);
+        QTest::keyClick(Fokus, ende);
+    }
+    void scannen(const std::string& eingabe) { scannen(QString::fromStdString(eingabe)); }
+    void taste(Qt::Key k) { QTest::keyClick(Fokus, k); }
+
+private slots:
+    void cleanup() { t.reset(); }
+
+    void scanStreamShowsVerdictsCountersAndSounds() {
+        QVERIFY(oeffnen());
+        t->app.kontrolle.BlockZugelassen[1] = false; // the south entrance is another door
+        const std::string nord = karte(NordPlatz);
+        const std::string sued = karte(SuedPlatz);
+
+        struct Schritt {
+            Qt::Key vorher; // mode key pressed before the scan, or 0
+            std::string eingabe;
+            const char* haupttext;
+            QColor farbe;
+            const char* zusatz;
+            bool hervorgehoben;
+            int besucher, ungueltig, mehrfach;
+            std::int16_t signal;
+        };
+        const Schritt schritte[] = {
+            {Qt::Key(0), nord, "Karte gültig", fChecker::Gruen, "", false, 1, 0, 0, SignalGueltig},
+            {Qt::Key(0), nord, "Karte bereits gescannt!", fChecker::Dunkelrot, "", false, 1, 0, 1, SignalUngueltig},
+            {Qt::Key(0), "1234567890123", "Zahl ist nicht 14stellig", fChecker::Dunkelrot, "", false, 1, 1, 1,
+             SignalUngueltig},
+            {Qt::Key(0), sued, "Falscher Eingang!", fChecker::Dunkelrot, "Parkett [Eingang Süd]", true, 1, 1, 1,
+             SignalFalscherEingang},
+            {Qt::Key_F8, nord, "Karte ausgetragen", fChecker::Gruen,
+             "Die Karten wurde ausgetragen und kann erneut benutzt werden.", false, 0, 1, 1, SignalGueltig},
+            {Qt::Key(0), nord, "Karte war nicht gescannt!", fChecker::Dunkelrot,
+             "Achtung! Sie sind im Ausgang-Modus, d.h. die gescannten Karten werden ausgetragen und können erneut "
+             "benutzt werden!",
+             true, 0, 1, 1, SignalUngueltig},
+            {Qt::Key_F5, nord, "Karte gültig", fChecker::Gruen, "", false, 1, 1, 1, SignalGueltig},
+        };
+        for (const Schritt& s : schritte) {
+            const QByteArray fall = QByteArray("after ") + s.haupttext;
+            if (s.vorher)
+                taste(s.vorher);
+            scannen(s.eingabe);
+            QCOMPARE(text("labScan"), QString::fromStdString(s.eingabe));
+            QCOMPARE(text("labErgebnis"), QString::fromUtf8(s.haupttext));
+            QVERIFY2(hinten("labErgebnis") == s.farbe, fall);
+            QVERIFY2(gemalt("labErgebnis") == s.farbe, fall); // what reaches the screen
+            QCOMPARE(el<QLabel>("labErgebnis")->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+            QCOMPARE(text("labErgebnisZusatz"), QString::fromUtf8(s.zusatz));
+            QVERIFY2(el("labErgebnisZusatz")->autoFillBackground() == s.hervorgehoben, fall);
+            if (s.hervorgehoben) {
+                QCOMPARE(gemalt("labErgebnisZusatz"), fChecker::Dunkelrot);
+                QCOMPARE(el("labErgebnisZusatz")->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+            } else {
+                QCOMPARE(el("labErgebnisZusatz")->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+            }
+            QCOMPARE(text("labBesucher"), QString::number(s.besucher));
+            QCOMPARE(text("labUngültig"), QString::number(s.ungueltig));
+            QCOMPARE(text("labMehrfach"), QString::number(s.mehrfach));
+            QCOMPARE(t->ton.gespielt.back(), s.signal);
+            QCOMPARE(el<QLineEdit>("txtBarcode")->text(), QString());
+            QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+        }
+        QCOMPARE(t->ton.gespielt.size(), std::size(schritte));
+
+        // Admissions went into the open protocol file at once.
+        const auto datei = protokoll();
+        QCOMPARE(int(datei.at(platzOffset(NordPlatz))), 1);
+        QCOMPARE(int(datei.at(platzOffset(SuedPlatz))), 0);
+        QCOMPARE(Lesen<std::int16_t>(datei, 37), std::int16_t{1});
+    }
+
+    void counterColoursAreFixed() {
+        QVERIFY(oeffnen());
+        QCOMPARE(el("labBesucher")->palette().color(QPalette::WindowText), fChecker::Dunkelgruen);
+        QCOMPARE(el("labUngültig")->palette().color(QPalette::WindowText), fChecker::Dunkelrot);
+        QCOMPARE(el("labMehrfach")->palette().color(QPalette::WindowText), fChecker::Dunkelrot);
+        for (const char* fett : {"labBesucher", "labUngültig", "labMehrfach", "labErgebnis", "labScan", "txtBarcode"})
+            QVERIFY2(el(fett)->font().bold(), fett);
+        QVERIFY(el("labErgebnis")->font().pointSize() >= 12);
+    }
+
+    void logKeepsNineLinesNewestFirst() {
+        QVERIFY(oeffnen());
+        const QString zahl = QStringLiteral(" Zahl ist nicht 14stellig");
+        scannen(QStringLiteral("1"));
+        QCOMPARE(text("labLog"), Log({"1" + zahl + " (neu)", "", "", "", "", "", "", "", ""}));
+
+        for (int i = 2; i <= 10; ++i)
+            scannen(QString::number(i));
+        QCOMPARE(text("labLog"), Log({"10" + zahl + " (neu)", "9" + zahl, "8" + zahl, "7" + zahl, "6" + zahl,
+                                      "5" + zahl, "4" + zahl, "3" + zahl, "2" + zahl}));
+
+        // Enter on an empty box evaluates the empty text: its line starts with a blank.
+        scannen(QString());
+        QCOMPARE(text("labLog").left(zahl.size() + 8), zahl + " (neu)\r\n");
+        QVERIFY(text("labLog").endsWith("3" + zahl + "\r\n"));
+        QCOMPARE(text("labUngültig"), QStringLiteral("11"));
+    }
+
+    void rejectedCardBlinksTwentyPhases() {
+        QVERIFY(oeffnen());
+        auto* timer = el<QTimer>("TimerBlinken");
+        QVERIFY(!timer->isActive());
+        scannen(QStringLiteral("123"));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 200);
+        QCOMPARE(hinten("shpHintergrund"), fChecker::Hellgelb); // the first phase comes with the first tick
+
+        for (int phase = 0; phase < 20; ++phase) {
+            QVERIFY2(timer->isActive(), QByteArray::number(phase));
+            t->fenster->TimerBlinken_Timer();
+            const QColor erwartet = phase % 2 == 0 ? fChecker::Hellrot : fChecker::Hellgelb;
+            QVERIFY2(hinten("shpHintergrund") == erwartet, QByteArray::number(phase));
+        }
+        QVERIFY(!timer->isActive());
+        QCOMPARE(gemalt("shpHintergrund"), fChecker::Hellgelb);
+    }
+
+    void rejectionDuringBlinkingStartsAfreshAndAdmissionStopsIt() {
+        QVERIFY(oeffnen());
+        auto* timer = el<QTimer>("TimerBlinken");
+        scannen(QStringLiteral("123"));
+        for (int i = 0; i < 5; ++i)
+            t->fenster->TimerBlinken_Timer();
+        QCOMPARE(hinten("shpHintergrund"), fChecker::Hellrot);
+
+        scannen(QStringLiteral("456"));
+        for (int phase = 0; phase < 19; ++phase)
+            t->fenster->TimerBlinken_Timer();
+        QVERIFY(timer->isActive()); // a whole new sequence of 20, not the rest of the old one
+        QCOMPARE(hinten("shpHintergrund"), fChecker::Hellrot);
+
+        scannen(karte(NordPlatz));
+        QVERIFY(!timer->isActive());
+        QCOMPARE(hinten("shpHintergrund"), fChecker::Hellgelb);
+        QCOMPARE(gemalt("shpHintergrund"), fChecker::Hellgelb);
+
+        // After an admission cut it short, the next rejection again begins bright red.
+        scannen(QStringLiteral("789"));
+        t->fenster->TimerBlinken_Timer();
+        QCOMPARE(hinten("shpHintergrund"), fChecker::Hellrot);
+    }
+
+    void modeSwitches_data() {
+        QTest::addColumn<bool>("ausgangErlaubt");
+        QTest::addColumn<int>("startModus");
+        QTest::addColumn<QString>("barcode"); // empty: the key instead
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("modus");
+
+        QTest::newRow("exit barcode") << true << 0 << "FGJDBBZ578" << 0 << 1;
+        QTest::newRow("exit barcode, exit disabled") << false << 0 << "FGJDBBZ578" << 0 << 0;
+        QTest::newRow("F8") << true << 0 << "" << int(Qt::Key_F8) << 1;
+        QTest::newRow("F8, exit disabled") << false << 0 << "" << int(Qt::Key_F8) << 0;
+        QTest::newRow("entrance barcode") << true << 1 << "MPOVRMX128" << 0 << 0;
+        QTest::newRow("F5") << true << 1 << "" << int(Qt::Key_F5) << 0;
+    }
+
+    void modeSwitches() {
+        QFETCH(bool, ausgangErlaubt);
+        QFETCH(int, startModus);
+        QFETCH(QString, barcode);
+        QFETCH(int, taste);
+        QFETCH(int, modus);
+
+        QVERIFY(oeffnen(ausgangErlaubt));
+        QCOMPARE(optMode(1)->isEnabled(), ausgangErlaubt);
+        scannen(QStringLiteral("42"));
+        t->app.kontrolle.Modus = static_cast<std::int16_t>(startModus);
+        optMode(startModus)->setChecked(true);
+        const QString log = text("labLog");
+
+        if (barcode.isEmpty())
+            this->taste(Qt::Key(taste));
+        else
+            scannen(barcode);
+
+        QCOMPARE(int(t->app.kontrolle.Modus), modus);
+        QVERIFY(optMode(modus)->isChecked());
+        // A command is no scan: no verdict, log line or counter change.
+        QCOMPARE(text("labScan"), QStringLiteral("42"));
+        QCOMPARE(text("labLog"), log);
+        QCOMPARE(text("labUngültig"), QStringLiteral("1"));
+        QCOMPARE(t->ton.gespielt.size(), std::size_t{1});
+        QCOMPARE(el<QLineEdit>("txtBarcode")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+    }
+
+    void commandBarcodeInOtherCaseIsATicketNumber() {
+        QVERIFY(oeffnen());
+        QTest::mouseClick(optMode(1), Qt::LeftButton);
+        scannen(QStringLiteral("mpovrmx128"));
+        QCOMPARE(int(t->app.kontrolle.Modus), 1);
+        QCOMPARE(text("labScan"), QStringLiteral("mpovrmx128"));
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Zahl ist nicht 14stellig"));
+        QCOMPARE(text("labUngültig"), QStringLiteral("1"));
+    }
+
+    void lineFeedIsDroppedAndKeypadEnterEvaluates() {
+        QVERIFY(oeffnen());
+        const std::string nord = karte(NordPlatz);
+        QTest::keyClicks(Fokus, QString::fromStdString(nord));
+        QTest::keyClick(Fokus, Qt::Key_J, Qt::ControlModifier);
+        QTest::keyClick(Fokus, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(el<QLineEdit>("txtBarcode")->text(), QString::fromStdString(nord));
+        QCOMPARE(text("labBesucher"), QStringLiteral("0"));
+        QVERIFY(t->ton.gespielt.empty());
+
+        QTest::keyClick(Fokus, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+        QCOMPARE(text("labBesucher"), QStringLiteral("1"));
+    }
+
+    void mouseUseLeavesTheFocusWithTheScanner() {
+        QVERIFY(oeffnen());
+        QTest::mouseClick(optMode(1), Qt::LeftButton);
+        QCOMPARE(int(t->app.kontrolle.Modus), 1);
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+
+        auto* slider = el<QSlider>("Slider1");
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2)); // the handle
+        QCOMPARE(slider->value(), 5);
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() - 3));
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+        QTest::mouseClick(el("labLog"), Qt::LeftButton);
+        QTest::mouseClick(el("fraFenster"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+
+        // Esc has no function; the scan after all that still lands.
+        taste(Qt::Key_Escape);
+        QVERIFY(t->fenster->isVisible());
+        scannen(karte(NordPlatz));
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte war nicht gescannt!"));
+    }
+
+    void readmissionAsksFirst_data() {
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("No") << int(Antwort::Nein);
+        QTest::newRow("Cancel") << int(Antwort::Abbrechen);
+    }
+
+    void readmissionAsksFirst() {
+        QFETCH(int, antwort);
+        QVERIFY(oeffnen());
+        scannen(karte(NordPlatz));
+        taste(Qt::Key_F8);
+        const auto vorher = protokoll();
+        const QString log = text("labLog");
+
+        t->bediener.antworten.push_back(Antwort(antwort));
+        QTest::mouseClick(el("cmdNachPause"), Qt::LeftButton);
+
+        QCOMPARE(t->bediener.meldungen.size(), std::size_t{1});
+        const Meldung& frage = t->bediener.meldungen.front();
+        QCOMPARE(frage.text, std::string("Wollen Sie wirklich alle Karten erneut einlassen?"));
+        QCOMPARE(frage.titel, std::string("Billetmachine Gatewardensoft"));
+        QVERIFY(frage.knoepfe == Knoepfe::JaNeinAbbrechen);
+        QVERIFY(frage.symbol == Symbol::Kritisch);
+        QVERIFY(frage.vorauswahl == Antwort::Nein); // a scan typed into the question answers No
+        QCOMPARE(frage.hilfeKontext, 9200);
+
+        QCOMPARE(text("labBesucher"), QStringLiteral("1"));
+        QCOMPARE(text("labLog"), log);
+        QCOMPARE(int(t->app.kontrolle.Modus), 1);
+        QVERIFY(protokoll() == vorher);
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+    }
+
+    void readmissionLetsEveryCardInOnceMore() {
+        QVERIFY(oeffnen());
+        const std::string nord = karte(NordPlatz);
+        const std::string zweite = karte(NordPlatz + 1);
+        scannen(nord);
+        scannen(zweite);
+        scannen(nord);
+        scannen(QStringLiteral("12"));
+        taste(Qt::Key_F8);
+        t->uhr.zeit += 0.125; // three hours later
+
+        t->bediener.antworten.push_back(Antwort::Ja);
+        QTest::mouseClick(el("cmdNachPause"), Qt::LeftButton);
+
+        for (const char* zaehler : {"labBesucher", "labUngültig", "labMehrfach"})
+            QCOMPARE(text(zaehler), QStringLiteral("0"));
+        QCOMPARE(text("labLog"), QString());
+        QCOMPARE(text("labScan"), QString());
+        QCOMPARE(text("labErgebnis"), QString());
+        QCOMPARE(hinten("labErgebnis"), hinten("shpHintergrund"));
+        QCOMPARE(text("labErgebnisZusatz"), QString());
+        QVERIFY(!el("labErgebnisZusatz")->autoFillBackground());
+        QCOMPARE(int(t->app.kontrolle.Modus), 0);
+        QVERIFY(optMode(0)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+
+        // The protocol file is written anew: new start, zero counters, every seat free.
+        const auto datei = protokoll();
+        QCOMPARE(Lesen<double>(datei, 21), t->uhr.zeit);
+        for (std::size_t zaehler : {37u, 39u, 41u})
+            QCOMPARE(Lesen<std::int16_t>(datei, zaehler), std::int16_t{0});
+        QCOMPARE(int(datei.at(platzOffset(NordPlatz))), 0);
+        QCOMPARE(int(datei.at(platzOffset(NordPlatz + 1))), 0);
+        QCOMPARE(datei.size(), platzOffset(t->app.veranstaltung.AnzahlPlaetze) + 1);
+
+        // Every card gets in once more, and only once.
+        scannen(nord);
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+        scannen(zweite);
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+        scannen(nord);
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte bereits gescannt!"));
+        QCOMPARE(text("labBesucher"), QStringLiteral("2"));
+        QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 1);
+    }
+
+    void endingAnsweredNoGoesOn() {
+        QVERIFY(oeffnen());
+        scannen(karte(NordPlatz));
+        t->bediener.antworten.push_back(Antwort::Nein);
+        QTest::mouseClick(el("cmdEsc"), Qt::LeftButton);
+
+        const Meldung& frage = t->bediener.meldungen.at(0);
+        QCOMPARE(frage.text, std::string("Wollen Sie wirklich die Kartenkontolle beenden?\r\n\r\n"
+                                         "Die gescannten Karten werden gespeichert, und die Kartenkontrolle kann "
+                                         "später fortgesetzt werden."));
+        QCOMPARE(frage.titel, std::string("Kartenkontrolle beenden"));
+        QVERIFY(frage.knoepfe == Knoepfe::JaNeinAbbrechen);
+        QVERIFY(frage.symbol == Symbol::Kritisch);
+        QVERIFY(frage.vorauswahl == Antwort::Nein);
+        QCOMPARE(frage.hilfeKontext, 9200);
+
+        QVERIFY(t->fenster->isVisible());
+        QVERIFY(t->anschluss.ablauf.empty());
+        QVERIFY(t->app.kontrolle.ProtokollDateinummer >= 0);
+        scannen(karte(NordPlatz + 1));
+        QCOMPARE(text("labBesucher"), QStringLiteral("2"));
+    }
+
+    void endingClosesTheProtocolAndEntersTheList() {
+        QVERIFY(oeffnen());
+        LetzteKontrolle frueher{"/daten/Frueher.gwd", 1, "Frühere Veranstaltung", "01.12.2026"};
+        t->app.einstellungen.LetzteKontrollen[0] = frueher;
+        scannen(karte(NordPlatz));
+        const std::string pfad = t->app.kontrolle.ProtokollPfad;
+        t->uhr.zeit += 0.1;
+
+        t->bediener.antworten.push_back(Antwort::Ja);
+        QTest::mouseClick(el("cmdEsc"), Qt::LeftButton);
+
+        // The protocol: end time written, closed, read-only.
+        QCOMPARE(t->app.kontrolle.ProtokollDateinummer, -1);
+        QVERIFY(!t->app.Fehlerflag);
+        const auto datei = DateiLesen(pfad);
+        QCOMPARE(Lesen<double>(datei, 29), t->uhr.zeit);
+        QCOMPARE(Lesen<std::int16_t>(datei, 37), std::int16_t{1});
+        struct stat st {};
+        QCOMPARE(::stat(pfad.c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 0222, 0u);
+
+        // The list: this check on top, the earlier one below; all forty values saved.
+        const auto& liste = t->app.einstellungen.LetzteKontrollen;
+        QCOMPARE(liste[0].File, t->app.veranstaltung.Dateipfad);
+        QCOMPARE(liste[0].Performance, std::int16_t{0});
+        QCOMPARE(liste[0].Description, t->app.veranstaltung.Name);
+        QCOMPARE(liste[0].Date, KurzesDatum(t->uhr.zeit).toStdString());
+        QCOMPARE(liste[1].File, frueher.File);
+        const auto& werte = t->anschluss.gespeichert;
+        QCOMPARE(werte.size(), std::size_t{40});
+        QVERIFY(werte[0] == std::make_pair(std::string("regLastChecks_File0"), t->app.veranstaltung.Dateipfad));
+        QVERIFY(werte[1] == std::make_pair(std::string("regLastChecks_Performance0"), std::string("0")));
+        QCOMPARE(werte[4].second, frueher.File);
+        QCOMPARE(werte[5].second, std::string("1"));
+
+        // Then the menu, then the window gives way to the main window.
+        QVERIFY(t->anschluss.ablauf == (std::vector<std::string>{"speichern", "menü", "hauptfenster"}));
+        QVERIFY(!t->anschluss.fensterSichtbarBeimHauptfenster);
+        QVERIFY(!t->fenster->isVisible());
+    }
+
+    void closeBoxActsAsBeenden() {
+        QVERIFY(oeffnen());
+        auto schliessenDurchBediener = [this] {
+            QCloseEvent ereignis;
+            QSpontaneKeyEvent::setSpontaneous(&ereignis); // as from the window frame
+            QApplication::instance()->notify(t->fenster.get(), &ereignis);
+        };
+        t->bediener.antworten = {Antwort::Nein};
+        schliessenDurchBediener();
+        QCOMPARE(t->bediener.meldungen.size(), std::size_t{1});
+        QCOMPARE(t->bediener.meldungen[0].titel, std::string("Kartenkontrolle beenden"));
+        QVERIFY(t->fenster->isVisible());
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+
+        t->bediener.antworten = {Antwort::Ja};
+        schliessenDurchBediener();
+        QVERIFY(!t->fenster->isVisible());
+        QCOMPARE(t->anschluss.ablauf.back(), std::string("hauptfenster"));
+        QCOMPARE(t->app.kontrolle.ProtokollDateinummer, -1);
+    }
+
+    void programCloseIsNotIntercepted() {
+        QVERIFY(oeffnen());
+        QVERIFY(t->fenster->close());
+        QVERIFY(t->bediener.meldungen.empty());
+        QVERIFY(!t->fenster->isVisible());
+    }
+
+    void handOverFillsTheWindow_data() {
+        QTest::addColumn<bool>("mehrereEingaenge");
+        QTest::newRow("one entrance") << false;
+        QTest::newRow("several entrances") << true;
+    }
+
+    void handOverFillsTheWindow() {
+        QFETCH(bool, mehrereEingaenge);
+        QVERIFY(oeffnen(true, true, mehrereEingaenge));
+        const Veranstaltung& v = t->app.veranstaltung;
+        const QString auffuehrung = QString::fromStdString(v.AuffuehrungText1[0] + ", " + v.AuffuehrungText2[0]);
+        QCOMPARE(t->fenster->windowTitle(),
+                 "Billetmachine Gatewardensoft (" + QString::fromStdString(v.Name) + ", " + auffuehrung + ")");
+        QCOMPARE(el<QGroupBox>("fraVeranstaltung")->title(), "Veranstaltung: " + QString::fromStdString(v.Name));
+        QCOMPARE(text("labAufführung"), auffuehrung);
+        QCOMPARE(text("labSitzplätze"), QStringLiteral("466"));
+        QCOMPARE(text("labScan"), QStringLiteral("Sie können nun die Eintrittskarten scannen."));
+        QCOMPARE(text("labErgebnis"), QString());
+        QCOMPARE(hinten("labErgebnis"), hinten("shpHintergrund"));
+        QVERIFY(!el("labErgebnisZusatz")->autoFillBackground());
+        QCOMPARE(el("cmdZugangÄndern")->isEnabled(), mehrereEingaenge);
+        QCOMPARE(el<QSlider>("Slider1")->value(), 5);
+        QVERIFY(t->mixer.pegel.empty()); // placing the slider at the start level changes nothing
+        QVERIFY(t->ton.gespielt.empty());
+        QCOMPARE(text("labDatum"), " " + KurzesDatum(t->uhr.zeit));
+        QCOMPARE(text("labUhrzeit"), " " + KurzeUhrzeit(t->uhr.zeit));
+        QCOMPARE(t->feststelltaste.aufrufe, 1);
+        QCOMPARE(optMode(0)->text(), QStringLiteral("Besucher betritt Raum\r\n(F5)"));
+        QCOMPARE(optMode(1)->text(), QStringLiteral("Besucher verlässt Raum\r\n(F8)"));
+        QCOMPARE(el<QTimer>("TimerDatum")->interval(), 5000);
+        QVERIFY(el<QTimer>("TimerDatum")->isActive());
+    }
+
+    void resumedCheckShowsStoredCounters() {
+        t = std::make_unique<Tuer>();
+        t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
+        QVERIFY(KontrolleVorbereiten(t->app, t->ordner.path().toStdString(), DemoVeranstaltung(t->uhr.zeit)));
+        t->app.kontrolle.AnzahlGueltig = 17;
+        t->app.kontrolle.AnzahlUngueltig = 3;
+        t->app.kontrolle.AnzahlMehrfach = 2;
+        t->app.kontrolle.Lautstaerke = 65535;
+        t->fenster->KontrolleUebernehmen(false);
+        QCOMPARE(text("labBesucher"), QStringLiteral("17"));
+        QCOMPARE(text("labUngültig"), QStringLiteral("3"));
+        QCOMPARE(text("labMehrfach"), QStringLiteral("2"));
+        QCOMPARE(el<QSlider>("Slider1")->value(), 0);
+        QVERIFY(t->mixer.pegel.empty());
+    }
+
+    void clockTimerShowsDateTimeAndSwitchesCapsLockOff() {
+        QVERIFY(oeffnen());
+        t->uhr.zeit += 1.5;
+        t->fenster->hide(); // the clock keeps going while the window is hidden
+        t->fenster->TimerDatum_Timer();
+        QCOMPARE(text("labDatum"), " " + KurzesDatum(t->uhr.zeit));
+        QCOMPARE(text("labUhrzeit"), " " + KurzeUhrzeit(t->uhr.zeit));
+        QCOMPARE(t->feststelltaste.aufrufe, 2);
+        QVERIFY(el<QTimer>("TimerDatum")->isActive());
+    }
+
+    void volumeSliderSetsTheLevelAndPlaysASample() {
+        QVERIFY(oeffnen());
+        auto* slider = el<QSlider>("Slider1");
+        slider->setValue(0);
+        QCOMPARE(t->app.kontrolle.Lautstaerke, 65535);
+        QCOMPARE(t->mixer.pegel, std::vector<std::int32_t>{65535});
+        QCOMPARE(t->ton.gespielt, std::vector<std::int16_t>{SignalUngueltig});
+        slider->setValue(10);
+        QCOMPARE(t->mixer.pegel.back(), 0);
+        QCOMPARE(t->ton.gespielt.size(), std::size_t{2});
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+    }
+
+    void helpAndBlockChoiceReturnTheFocus() {
+        QVERIFY(oeffnen());
+        AufzeichnendeZugangswahl wahl;
+        t->fenster->setZugangswahl(&wahl);
+        taste(Qt::Key_F1);
+        QTest::mouseClick(el("cmdHilfe"), Qt::LeftButton);
+        QCOMPARE(t->hilfe.aufrufe.size(), std::size_t{2});
+        for (const auto& aufruf : t->hilfe.aufrufe) {
+            QCOMPARE(aufruf.besitzer, t->fenster.get());
+            QCOMPARE(aufruf.kontext, std::int16_t{9200});
+        }
+        QTest::mouseClick(el("cmdZugangÄndern"), Qt::LeftButton);
+        QCOMPARE(wahl.besitzer, std::vector<QWidget*>{t->fenster.get()});
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+    }
+
+    void blockChoiceChangesTheAdmittedBlocks() {
+        QVERIFY(oeffnen());
+        // The block dialog answers modally; close it from the event loop, assert after.
+        QString dialogName;
+        QWidget* dialogEltern = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            dialogName = dialog->objectName();
+            dialogEltern = dialog->parentWidget();
+            auto* liste = dialog->findChild<QListWidget*>(QStringLiteral("lstBlöcke"));
+            for (int r = 0; liste && r < liste->count(); ++r)
+                if (liste->item(r)->text() != QStringLiteral("Parkett [Eingang Nord]"))
+                    liste->item(r)->setCheckState(Qt::Unchecked);
+            if (auto* weiter = dialog->findChild<QPushButton*>(QStringLiteral("cmdWeiter")))
+                weiter->click();
+            if (dialog->isVisible())
+                dialog->hide();
+        });
+        QTest::mouseClick(el("cmdZugangÄndern"), Qt::LeftButton);
+        QCOMPARE(dialogName, QStringLiteral("fStart"));
+        QCOMPARE(dialogEltern, t->fenster.get());
+        QVERIFY(t->app.kontrolle.BlockZugelassen == (std::vector<bool>{true, false, false, false, false, false}));
+        QTRY_COMPARE(QApplication::focusWidget(), el("txtBarcode"));
+
+        scannen(karte(SuedPlatz));
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Falscher Eingang!"));
+    }
+
+    void normalWindowFitsTheFrameAndIsCentred() {
+        QVERIFY(oeffnen());
+        t->fenster->resize(900, 620);
+        QTRY_COMPARE(t->fenster->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
+        QCOMPARE(el("fraFenster")->pos(), QPoint(0, 0));
+        QCOMPARE(el("fraFenster")->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
+        const QRect schirm = t->fenster->screen()->geometry();
+        const QRect aussen = t->fenster->frameGeometry();
+        QCOMPARE(aussen.x(), schirm.x() + (schirm.width() - aussen.width()) / 2);
+        QCOMPARE(aussen.y(), schirm.y() + (schirm.height() - aussen.height()) / 2);
+    }
+
+    void maximisedWindowCentresTheFrame() {
+        QVERIFY(oeffnen());
+        t->fenster->showMaximized();
+        QTRY_VERIFY(t->fenster->width() > fChecker::RahmenBreite);
+        QWidget* rahmen = el("fraFenster");
+        QTRY_COMPARE(rahmen->pos(), QPoint((t->fenster->width() - fChecker::RahmenBreite) / 2,
+                                            (t->fenster->height() - fChecker::RahmenHoehe) / 2));
+        QCOMPARE(rahmen->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
+
+        t->fenster->showNormal();
+        QTRY_COMPARE(t->fenster->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
+        QCOMPARE(rahmen->pos(), QPoint(0, 0));
+    }
+};
+
+QTEST_MAIN(CheckerTest)
+#include "fCheckerTest.moc"
