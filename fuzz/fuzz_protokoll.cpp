@@ -5,23 +5,26 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-const std::string& arbeitsdatei() {
-    static const std::string pfad = [] {
-        std::string muster = "/tmp/fuzz_protokoll-XXXXXX";
-        const int fd = ::mkstemp(muster.data());
+// One scratch file for the whole run, removed at exit. A plain array: it
+// must outlive the exit handler.
+char Arbeitsdatei[] = "/tmp/fuzz_protokoll-XXXXXX";
+
+const char* arbeitsdatei() {
+    static const bool angelegt = [] {
+        const int fd = ::mkstemp(Arbeitsdatei);
         if (fd < 0)
             std::abort();
         ::close(fd);
-        std::atexit([] { ::unlink(arbeitsdatei().c_str()); });
-        return muster;
+        std::atexit([] { ::unlink(Arbeitsdatei); });
+        return true;
     }();
-    return pfad;
+    (void)angelegt;
+    return Arbeitsdatei;
 }
 
 gw::Veranstaltung veranstaltung(const std::uint8_t* d) {
