@@ -7,8 +7,11 @@
 #include "FakeBediener.h"
 
 #include "app/Anwendung.h"
+#include "app/RegSettings.h"
+#include "app/fMain.h"
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
+#include "windows/Hauptfensteranschluss.h"
 #include "windows/Kurzformat.h"
 #include "windows/VorbereiteteKontrolle.h"
 #include "windows/Zugangswahl.h"
@@ -19,6 +22,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,7 +160,14 @@ class CheckerTest : public QObject {
     void scannen(const std::string& eingabe) { scannen(QString::fromStdString(eingabe)); }
     void taste(Qt::Key k) { QTest::keyClick(Fokus, k); }
 
+    QTemporaryDir einstellungsOrdner_;
+
 private slots:
+    void initTestCase() {
+        // The settings store writes below XDG_CONFIG_HOME; keep it away from the user's.
+        QVERIFY(einstellungsOrdner_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(einstellungsOrdner_.path()));
+    }
     void cleanup() { t.reset(); }
 
     void scanStreamShowsVerdictsCountersAndSounds() {
@@ -529,6 +541,38 @@ private slots:
         QVERIFY(t->anschluss.ablauf == (std::vector<std::string>{"speichern", "menü", "hauptfenster"}));
         QVERIFY(!t->anschluss.fensterSichtbarBeimHauptfenster);
         QVERIFY(!t->fenster->isVisible());
+    }
+
+    void endingUpdatesTheStoredListAndTheMainWindow() {
+        QVERIFY(oeffnen());
+        cRegSettings reg;
+        reg.setCompany(QStringLiteral("Billetmachine"));
+        reg.setAppName(QStringLiteral("Gatewardensoft"));
+        fMain hauptfenster(t->app, reg, QString());
+        Hauptfensteranschluss anschluss(reg, hauptfenster);
+        fChecker fenster(t->app, anschluss);
+        fenster.KontrolleUebernehmen(false);
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+
+        t->bediener.antworten.push_back(Antwort::Ja);
+        QTest::mouseClick(fenster.findChild<QWidget*>(QStringLiteral("cmdEsc")), Qt::LeftButton);
+
+        QSettings gespeichert(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Billetmachine"),
+                              QStringLiteral("Gatewardensoft"));
+        gespeichert.beginGroup(QStringLiteral("regSettings"));
+        QCOMPARE(gespeichert.value(QStringLiteral("regLastChecks_File0")).toString(),
+                 QString::fromStdString(t->app.veranstaltung.Dateipfad));
+        QCOMPARE(gespeichert.value(QStringLiteral("regLastChecks_Performance0")).toString(), QStringLiteral("0"));
+        QCOMPARE(gespeichert.value(QStringLiteral("regLastChecks_Description0")).toString(),
+                 QString::fromStdString(t->app.veranstaltung.Name));
+        QCOMPARE(gespeichert.value(QStringLiteral("regLastChecks_Date0")).toString(), KurzesDatum(t->uhr.zeit));
+        QCOMPARE(gespeichert.value(QStringLiteral("regLastChecks_File9")).toString(), QString());
+
+        QVERIFY(!fenster.isVisible());
+        QVERIFY(hauptfenster.isVisible());
+        auto* berichte = hauptfenster.findChild<QMenu*>(QStringLiteral("m_protokolle"));
+        QVERIFY(berichte && berichte->menuAction()->isVisible());
+        QVERIFY(berichte->actions().first()->text().endsWith(", Auff. 1"));
     }
 
     void closeBoxActsAsBeenden() {

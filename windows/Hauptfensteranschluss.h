@@ -1,0 +1,26 @@
+#pragma once
+// The checker window's link to the application shell: the recent-checks list
+// goes into the settings store, the report menu is the main window's, and the
+// main window comes back when a check ends.
+
+#include "windows/Checkeranschluss.h"
+
+namespace gw {
+
+class cRegSettings;
+class fMain;
+
+class Hauptfensteranschluss final : public Checkeranschluss {
+public:
+    Hauptfensteranschluss(cRegSettings& reg, fMain& hauptfenster) : reg_(reg), hauptfenster_(hauptfenster) {}
+
+    void EinstellungSpeichern(const std::string& name, const std::string& wert) override;
+    void ProtokolleAnzeigen() override;
+    void HauptfensterZeigen() override;
+
+private:
+    cRegSettings& reg_;
+    fMain& hauptfenster_;
+};
+
+} // namespace gw
