@@ -43,6 +43,8 @@ struct Veranstaltung {
     std::int16_t schluessel(int k, int j, int p) const { return Schluessel.at(p).at(k).at(j); }
     int blockAnzahl() const { return AnzahlBloecke + 1; }
     int platzAnzahl() const { return AnzahlPlaetze + 1; }
+
+    bool operator==(const Veranstaltung&) const = default;
 };
 
 // The display name of block b: its name, followed by " [" + additional text + "]"

@@ -83,10 +83,10 @@ bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, 
     const auto version = std::find(AkzeptierteKopfzeilen.begin(), AkzeptierteKopfzeilen.end(), *kopf);
     if (version == AkzeptierteKopfzeilen.end()) {
         if (kopf->compare(0, Dateikennung.size(), Dateikennung) == 0) {
-            bediener.melden({"Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\r\n\r\n"
-                             "Installieren Sie die neuste Gatewardensoft-Version von " +
-                                 std::string(HerstellerAdresse) + ".",
-                             TitelOeffnen});
+            std::string text = "Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\r\n\r\n"
+                               "Installieren Sie die neuste Gatewardensoft-Version von ";
+            text.append(HerstellerAdresse).append(".");
+            bediener.melden({text, TitelOeffnen});
             bediener.oeffnen(std::string(HerstellerAdresse));
         } else {
             bediener.melden({"Datei ist keine Billetmachine-Datei!", TitelOeffnen});

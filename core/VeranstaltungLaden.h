@@ -11,7 +11,7 @@
 
 namespace gw {
 
-// The headers of the event-file versions this station reads.
+// What every header of an event file begins with, also those of newer versions.
 inline constexpr std::string_view Dateikennung = "Billetmachine";
 
 // Loads the file named by v.Dateipfad. True on success.

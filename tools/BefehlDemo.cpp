@@ -24,7 +24,7 @@ std::string urteil(std::string_view nummer, const Veranstaltung& v, const Kontro
     const Urteilsanzeige a = UrteilZeigen(KarteEntscheiden(nummer, v, k), v, k);
     std::string text = a.haupttext;
     if (a.zusatztext && !a.zusatztext->empty())
-        text += " / " + *a.zusatztext;
+        text.append(" / ").append(*a.zusatztext);
     return text;
 }
 
@@ -32,6 +32,8 @@ std::optional<std::string> karte(const Veranstaltung& v, int p, int ziffer, std:
     const auto& paar = v.Schluessel[static_cast<std::size_t>(p)][static_cast<std::size_t>(ziffer)];
     return TicketnummerErzeugen(ziffer, platz, paar[0], paar[1]);
 }
+
+std::string platzText(std::int32_t platz) { return std::string("seat ").append(std::to_string(platz)); }
 
 void zeile(std::ostream& aus, std::string_view nummer, std::string_view text) {
     aus << "  " << nummer << std::string(nummer.size() < 16 ? 16 - nummer.size() : 1, ' ') << text << '\n';
@@ -61,7 +63,7 @@ std::string ticketliste(const Veranstaltung& v) {
             // A seat without a code under these keys is passed over for the next one.
             for (std::int32_t platz = gewuenscht; platz <= letzter; ++platz) {
                 if (const auto nummer = karte(v, 0, ziffer % 4, platz)) {
-                    zeile(aus, *nummer, "seat " + std::to_string(platz) + ", key digit " + std::to_string(ziffer % 4));
+                    zeile(aus, *nummer, platzText(platz) + ", key digit " + std::to_string(ziffer % 4));
                     break;
                 }
             }
@@ -72,7 +74,7 @@ std::string ticketliste(const Veranstaltung& v) {
     aus << "\nSample cards (in the sample-card window: \"Musterkarte lesbar\"):\n";
     for (const std::int32_t platz : {1, 42, 4711})
         if (const auto nummer = TicketnummerErzeugen(0, platz, Musterschluessel1, Musterschluessel2))
-            zeile(aus, *nummer, "seat " + std::to_string(platz));
+            zeile(aus, *nummer, platzText(platz));
 
     aus << "\nDeliberately bad numbers, with the verdict at an entrance that admits every block:\n";
     const std::string echt = karte(v, 0, 0, 0).value_or("");
@@ -86,7 +88,7 @@ std::string ticketliste(const Veranstaltung& v) {
     };
     const auto& paar = v.Schluessel[0][0];
     if (const auto c1 = PlatzcodeErzeugen(5, paar[0]), c2 = PlatzcodeErzeugen(6, paar[1]); c1 && c2) {
-        std::string n = "0" + *c1 + *c2;
+        std::string n = std::string("0").append(*c1).append(*c2);
         schlechte.emplace_back(n + static_cast<char>('0' + Pruefziffer(n)), "codes of seats 5 and 6");
     }
     if (const auto n = TicketnummerErzeugen(5, 7, paar[0], paar[1]))
@@ -98,7 +100,7 @@ std::string ticketliste(const Veranstaltung& v) {
     if (const auto n = TicketnummerErzeugen(0, 10, Musterschluessel1, Musterschluessel2))
         schlechte.emplace_back(*n, "a sample card");
     for (const auto& [nummer, was] : schlechte)
-        zeile(aus, nummer, urteil(nummer, v, alle) + "  (" + was + ")");
+        zeile(aus, nummer, urteil(nummer, v, alle).append("  (").append(was).append(")"));
 
     // The same genuine ticket at an entrance that does not admit its block.
     Kontrolle ohneErstenBlock = alle;

@@ -72,7 +72,7 @@ std::optional<std::string> VeranstaltungsdateiText(const Veranstaltung& v, std::
         return std::nullopt;
 
     Schreiber s;
-    s.zeile("Billetmachine V" + std::string(version));
+    s.zeile(std::string("Billetmachine V").append(version));
     s.zeile(v.Name);
     std::vector<std::string_view> beschreibung;
     for (std::string_view rest = v.Beschreibung; !rest.empty();) {
@@ -92,8 +92,10 @@ std::optional<std::string> VeranstaltungsdateiText(const Veranstaltung& v, std::
         s.zeile(v.AuffuehrungText2[i]);
         // The date is written bare, as Billetmachine writes it, not as quoted text.
         s.bytes() += DatumsfeldText(v.AuffuehrungDatum[i]);
-        if (abV506)
-            s.bytes() += "," + std::to_string(v.AuffuehrungKennnummer[i]);
+        if (abV506) {
+            s.bytes() += ',';
+            s.bytes() += std::to_string(v.AuffuehrungKennnummer[i]);
+        }
         s.bytes() += ZE;
     }
 
