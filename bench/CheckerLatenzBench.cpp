@@ -1,0 +1,220 @@
+// Latency at the door: from the Enter key of a scan to its verdict painted
+// in the checker window and its sound started, on an event of 30 000 seats.
+// The verdict reaches the screen and the sound device before the protocol
+// write and its disk flush, so the first figure excludes the flush by
+// construction; the others show the whole handler with and without it.
+//
+// Runs on whatever Qt platform is set (offscreen by default; under Xvfb with
+// QT_QPA_PLATFORM=xcb the paint also goes through the X server).
+
+#include "FakeBediener.h"
+
+#include "app/Anwendung.h"
+#include "core/Datum.h"
+#include "protocol/Protokoll.h"
+#include "sound/AlsaTonausgabe.h"
+#include "windows/Checkeranschluss.h"
+#include "windows/VorbereiteteKontrolle.h"
+#include "windows/fChecker.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace gw {
+namespace {
+
+using Uhrzeit = std::chrono::steady_clock;
+
+// 30 blocks of 1000 seats, the block searched last holding the first seats.
+Veranstaltung GrosseVeranstaltung(double heute) {
+    Veranstaltung v;
+    v.Name = "Stadionkonzert";
+    v.Beschreibung = "30 000 Plätze";
+    v.AnzahlAuffuehrungen = 1;
+    v.AuffuehrungText1 = {"Hauptkonzert"};
+    v.AuffuehrungText2 = {"20:00 Uhr"};
+    v.AuffuehrungDatum = {heute};
+    v.AuffuehrungKennnummer = {7};
+    v.AnzahlBloecke = 29;
+    v.AnzahlPlaetze = 29999;
+    v.Sitzplaetze = 30000;
+    for (int b = 0; b <= v.AnzahlBloecke; ++b) {
+        v.BlockName.push_back("Block " + std::to_string(b + 1));
+        v.BlockZusatz.emplace_back();
+        v.BlockAnzahlPlaetze.push_back(1000);
+        v.BlockArt.push_back(1);
+        v.BlockErsterPlatz.push_back(static_cast<std::int16_t>((29 - b) * 1000));
+    }
+    SchluesselTabelle t{};
+    for (auto& paar : t)
+        paar = {12345, 23456};
+    v.Schluessel = {t};
+    return v;
+}
+
+class OhneSicherung : public Dateischicht {
+public:
+    std::error_code sichern(int) override { return {}; }
+};
+
+// The real ALSA output (on the "null" device, which plays without a sound
+// card), noting when each signal has been handed over.
+class ZeitnehmendeTonausgabe : public Tonausgabe {
+public:
+    explicit ZeitnehmendeTonausgabe(Tonausgabe& echt) : echt_(echt) {}
+    Uhrzeit::time_point gestartet{};
+    void SoundAbspielen(std::int16_t signal) override {
+        echt_.SoundAbspielen(signal);
+        gestartet = Uhrzeit::now();
+    }
+    int AnzahlAusgabegeraete() override { return echt_.AnzahlAusgabegeraete(); }
+
+private:
+    Tonausgabe& echt_;
+};
+
+struct OhneHauptfenster : Checkeranschluss {
+    void EinstellungSpeichern(const std::string&, const std::string&) override {}
+    void ProtokolleAnzeigen() override {}
+    void HauptfensterZeigen() override {}
+};
+
+// A running check of the big event with its window shown.
+struct Tuer {
+    std::string ordner;
+    test::FakeBediener bediener;
+    Systemuhr uhr;
+    std::unique_ptr<AlsaTonausgabe> alsa;
+    std::unique_ptr<ZeitnehmendeTonausgabe> ton;
+    std::unique_ptr<Anwendung> app;
+    OhneHauptfenster anschluss;
+    std::unique_ptr<fChecker> fenster;
+    std::unique_ptr<ProtokollPlatzspeicher> speicher;
+    OhneSicherung ohneSicherung;
+    QLineEdit* txtBarcode = nullptr;
+    std::vector<QString> karten;
+
+    explicit Tuer(bool mitSicherung) {
+        std::string muster = (std::filesystem::temp_directory_path() / "gw-latenz-XXXXXX").string();
+        if (!::mkdtemp(muster.data()))
+            throw std::runtime_error("mkdtemp");
+        ordner = muster;
+        const std::string erzeuger = std::string(GW_SIGNALERZEUGER) + " " + ordner;
+        if (std::system(erzeuger.c_str()) != 0)
+            throw std::runtime_error("signal files");
+
+        app = std::make_unique<Anwendung>(Dienste{});
+        app->einstellungen.SoundPfad = ordner + "/";
+        alsa = std::make_unique<AlsaTonausgabe>(app->einstellungen, bediener, "null");
+        ton = std::make_unique<ZeitnehmendeTonausgabe>(*alsa);
+        app->dienste = Dienste{&bediener, &uhr, ton.get(), nullptr, nullptr, nullptr};
+
+        fenster = std::make_unique<fChecker>(*app, anschluss);
+        if (!CheckerOeffnen(*fenster, *app, ordner, GrosseVeranstaltung(uhr.jetzt())))
+            throw std::runtime_error("prepared check");
+        speicher = mitSicherung ? std::make_unique<ProtokollPlatzspeicher>()
+                                : std::make_unique<ProtokollPlatzspeicher>(ohneSicherung);
+        fenster->setPlatzspeicher(speicher.get());
+        txtBarcode = fenster->findChild<QLineEdit*>(QStringLiteral("txtBarcode"));
+        // Seats spread over all blocks.
+        for (std::int32_t platz = 0; platz < 30000; platz += 10)
+            karten.push_back(QString::fromStdString(KarteFuer(app->veranstaltung, 0, platz)));
+        QApplication::processEvents();
+    }
+    ~Tuer() {
+        fenster.reset();
+        alsa.reset();
+        std::filesystem::remove_all(ordner);
+    }
+
+    // One scan as the scanner ends it; returns the time from Enter to the
+    // verdict on screen with its sound started, and to everything painted.
+    std::pair<double, double> scannen(const QString& nummer) {
+        txtBarcode->setText(nummer);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        const auto t0 = Uhrzeit::now();
+        QApplication::sendEvent(QApplication::focusWidget(), &enter);
+        const auto urteil = ton->gestartet;
+        QApplication::processEvents(); // counters and log painted too
+        const auto alles = Uhrzeit::now();
+        return {std::chrono::duration<double>(urteil - t0).count(), std::chrono::duration<double>(alles - t0).count()};
+    }
+};
+
+void Auswerten(benchmark::State& state, std::vector<double>& zeiten) {
+    if (zeiten.empty())
+        return;
+    std::sort(zeiten.begin(), zeiten.end());
+    state.counters["median_ms"] = zeiten[zeiten.size() / 2] * 1e3;
+    state.counters["p99_ms"] = zeiten[zeiten.size() * 99 / 100] * 1e3;
+    state.counters["max_ms"] = zeiten.back() * 1e3;
+}
+
+// Arg 0: every scan admitted or taken out (green); arg 1: every scan a card
+// already in (red, blinking starts).
+void Latenz(benchmark::State& state, bool mitSicherung, bool bisAllesGezeichnet) {
+    Tuer tuer(mitSicherung);
+    const bool abgewiesen = state.range(0) == 1;
+    if (abgewiesen)
+        for (const QString& k : tuer.karten)
+            tuer.scannen(k);
+    std::vector<double> zeiten;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto [urteil, alles] = tuer.scannen(tuer.karten[i]);
+        const double zeit = bisAllesGezeichnet ? alles : urteil;
+        state.SetIterationTime(zeit);
+        zeiten.push_back(zeit);
+        if (++i == tuer.karten.size()) {
+            i = 0;
+            if (!abgewiesen) // the next pass takes the cards out again, still green
+                tuer.app->kontrolle.Modus = static_cast<std::int16_t>(1 - tuer.app->kontrolle.Modus);
+        }
+    }
+    const QString erwartet = abgewiesen ? QStringLiteral("Karte bereits gescannt!") : QString();
+    const auto* ergebnis = tuer.fenster->findChild<QWidget*>(QStringLiteral("labErgebnis"));
+    if (abgewiesen && ergebnis->property("text").toString() != erwartet)
+        state.SkipWithError("unexpected verdict");
+    if (!abgewiesen && tuer.app->kontrolle.AnzahlUngueltig + tuer.app->kontrolle.AnzahlMehrfach != 0)
+        state.SkipWithError("a card was refused");
+    Auswerten(state, zeiten);
+}
+
+void BM_EnterBisUrteilUndTon(benchmark::State& state) { Latenz(state, false, false); }
+void BM_EnterBisAllesGezeichnet(benchmark::State& state) { Latenz(state, false, true); }
+void BM_EnterBisAllesGezeichnetMitPlattensicherung(benchmark::State& state) { Latenz(state, true, true); }
+
+BENCHMARK(BM_EnterBisUrteilUndTon)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnterBisAllesGezeichnet)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnterBisAllesGezeichnetMitPlattensicherung)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace gw
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
