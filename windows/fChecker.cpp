@@ -113,7 +113,10 @@ void fChecker::Aufbauen() {
     setAutoFillBackground(true);
 
     fraFenster_ = Steuerelement(new QFrame(this), "fraFenster", QRect(0, 0, RahmenBreite, RahmenHoehe));
-    fraFenster_->setPalette(QApplication::palette());
+    // Inside the frame the controls keep the usual window colour.
+    QPalette innen = QApplication::palette();
+    innen.setColor(QPalette::Window, innen.color(QPalette::Window));
+    fraFenster_->setPalette(innen);
     fraFenster_->setAutoFillBackground(true);
 
     // Left: the event, the counters, the mode and the clock.
@@ -267,7 +270,9 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     const QString auffuehrung = Auffuehrungstext(v, k.Auffuehrung);
     setWindowTitle(QStringLiteral("Billetmachine Gatewardensoft (") + QString::fromStdString(v.Name) +
                    QStringLiteral(", ") + auffuehrung + QStringLiteral(")"));
-    fraVeranstaltung_->setTitle(QStringLiteral("Veranstaltung: ") + QString::fromStdString(v.Name));
+    // An ampersand in the name is text, not a keyboard mnemonic.
+    fraVeranstaltung_->setTitle(QStringLiteral("Veranstaltung: ") +
+                                QString::fromStdString(v.Name).replace(u'&', QStringLiteral("&&")));
     labAuffuehrung_->setText(auffuehrung);
     labSitzplaetze_->setText(QString::number(v.Sitzplaetze));
     ZaehlerAnzeigen();

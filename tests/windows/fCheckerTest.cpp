@@ -616,7 +616,9 @@ private slots:
         const QString auffuehrung = QString::fromStdString(v.AuffuehrungText1[0] + ", " + v.AuffuehrungText2[0]);
         QCOMPARE(t->fenster->windowTitle(),
                  "Billetmachine Gatewardensoft (" + QString::fromStdString(v.Name) + ", " + auffuehrung + ")");
-        QCOMPARE(el<QGroupBox>("fraVeranstaltung")->title(), "Veranstaltung: " + QString::fromStdString(v.Name));
+        // The demo event's name holds an ampersand, shown as such.
+        QCOMPARE(el<QGroupBox>("fraVeranstaltung")->title(),
+                 "Veranstaltung: " + QString::fromStdString(v.Name).replace(u'&', QStringLiteral("&&")));
         QCOMPARE(text("labAufführung"), auffuehrung);
         QCOMPARE(text("labSitzplätze"), QStringLiteral("466"));
         QCOMPARE(text("labScan"), QStringLiteral("Sie können nun die Eintrittskarten scannen."));
