@@ -107,6 +107,16 @@ std::vector<std::byte> dateiinhalt(const Veranstaltung& v, const Kontrolle& k) {
     return daten;
 }
 
+// An event whose file would reach beyond the highest position cannot have
+// a protocol; that is known before anything is created.
+std::error_code layoutPruefen(const Veranstaltung& v) {
+    if (v.AnzahlBloecke < -1 || v.AnzahlPlaetze < -1)
+        return systemfehler(EINVAL);
+    if (Dateilaenge(v) > HoechstePosition || !PosPlaetze(v))
+        return systemfehler(EOVERFLOW);
+    return {};
+}
+
 Meldung dateifehler(const char* was, const Kontrolle& k, std::error_code fehler) {
     Meldung m;
     m.text = std::string(was) + "\r\n\r\nDatei: " + k.ProtokollPfad + "\r\n\r\nError: " + fehler.message();
@@ -166,11 +176,11 @@ void ProtokollDateiSchliessen(Kontrolle& k) {
 std::error_code ProtokollSchreiben(const Veranstaltung& v, Kontrolle& k, Dateischicht& datei) {
     // A handle still open on the file would hold the lock against this open.
     ProtokollDateiSchliessen(k);
+    if (auto fehler = layoutPruefen(v))
+        return fehler;
     // Not truncated on opening: the lock must be held before anything changes.
     if (auto fehler = sperrendOeffnen(k.ProtokollPfad, O_CREAT, k.ProtokollDateinummer))
         return fehler;
-    if (Dateilaenge(v) > HoechstePosition || !PosPlaetze(v))
-        return systemfehler(EOVERFLOW);
     const auto inhalt = dateiinhalt(v, k);
     if (auto fehler = datei.schreiben(k.ProtokollDateinummer, inhalt, 0))
         return fehler;
@@ -196,6 +206,8 @@ bool ProtokollErstellen(const Veranstaltung& v, Kontrolle& k, Bediener& bediener
 }
 
 std::error_code ProtokollLesen(const Veranstaltung& v, Kontrolle& k, Dateischicht& datei) {
+    if (v.AnzahlBloecke < -1 || v.AnzahlPlaetze < -1)
+        return systemfehler(EINVAL);
     if (!DateiExistiert(k.ProtokollPfad))
         return Protokollfehler::DateiFehlt;
     if (auto fehler = rechteAendern(k.ProtokollPfad, true))
@@ -237,9 +249,7 @@ std::error_code ProtokollLesen(const Veranstaltung& v, Kontrolle& k, Dateischich
         return fehler;
     k.AnzahlMehrfach = Int16Lesen(f);
 
-    const auto bloecke = static_cast<std::size_t>(v.blockAnzahl());
-    if (k.BlockZugelassen.size() < bloecke)
-        k.BlockZugelassen.resize(bloecke, false);
+    k.BlockZugelassen.resize(static_cast<std::size_t>(v.blockAnzahl()), false);
     for (std::int32_t b = 0; b <= v.AnzahlBloecke; ++b) {
         const auto bi = static_cast<std::size_t>(b);
         if (auto fehler = leser.feld(PosBlockZugelassen(b), 2, f))
@@ -254,9 +264,7 @@ std::error_code ProtokollLesen(const Veranstaltung& v, Kontrolle& k, Dateischich
     const auto plaetze = PosPlaetze(v);
     if (!plaetze)
         return systemfehler(EOVERFLOW);
-    const auto anzahl = static_cast<std::size_t>(v.platzAnzahl());
-    if (k.Platzstatus.size() < anzahl)
-        k.Platzstatus.resize(anzahl, 0);
+    k.Platzstatus.resize(static_cast<std::size_t>(v.platzAnzahl()), 0);
     for (std::int32_t s = 0; s <= v.AnzahlPlaetze; ++s) {
         if (auto fehler = leser.feld(*plaetze + s, 1, f))
             return fehler;

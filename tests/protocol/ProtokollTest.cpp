@@ -138,6 +138,7 @@ TEST_F(Protokoll, EineVeranstaltungHinterPosition32767HatKeineDatei) {
     EXPECT_FALSE(erstellen());
     ASSERT_EQ(bediener.meldungen.size(), 1u);
     EXPECT_NE(bediener.meldungen[0].text.find(std::string("Error: ") + std::strerror(EOVERFLOW)), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(k.ProtokollPfad));
 }
 
 TEST_F(Protokoll, LesenStelltAllesWiederHer) {
