@@ -1,6 +1,7 @@
 #include "protocol/Protokoll.h"
 
 #include "FakeBediener.h"
+#include "tests/core/Auswertungsfakes.h"
 #include "Protokollhilfen.h"
 #include "tests/core/Testveranstaltung.h"
 
@@ -357,6 +358,27 @@ TEST_F(Protokoll, EinFehlerDesDatentraegersKommtAlsSystemtext) {
     EXPECT_EQ(speicher.PlatzSchreiben(v, k, 3), std::optional<std::string>(std::strerror(ENOSPC)));
     ProtokollDateiSchliessen(k);
     EXPECT_EQ(speicher.ZaehlerSchreiben(k), std::optional<std::string>(std::strerror(EBADF)));
+}
+
+// The station at a failing disk: the admission holds in memory, the operator
+// is asked until the byte is on the disk.
+TEST_F(Protokoll, EinScanAufEinemVersagendenDatentraeger) {
+    ASSERT_TRUE(erstellen());
+    test::Fehlerschicht schicht;
+    schicht.sicherfehler = {0, EIO, EIO};
+    ProtokollPlatzspeicher speicher(schicht);
+    test::Aufrufe aufrufe;
+    test::FakeAnzeige anzeige(aufrufe);
+    bediener.antworten = {Antwort::Wiederholen, Antwort::Wiederholen};
+    KarteAuswerten(test::Karte(12), v, k, {anzeige, anzeige, bediener, speicher});
+    EXPECT_EQ(k.Platzstatus[12], 1);
+    ASSERT_EQ(bediener.meldungen.size(), 2u);
+    EXPECT_EQ(bediener.meldungen[0].text, "Schwerer Fehler!\r\n\r\nDer Platzstatus kann nicht in die Protokoll-Datei "
+                                          "gespeichert werden:\r\n" + k.ProtokollPfad + "\r\n\r\nError: " +
+                                              std::strerror(EIO) + "\r\n\r\nBeheben Sie den Fehler!");
+    EXPECT_EQ(schicht.aufrufe, (std::vector<std::string>{"schreiben 37+2", "sichern", "schreiben 71+1", "sichern",
+                                                          "schreiben 71+1", "sichern", "schreiben 71+1", "sichern"}));
+    EXPECT_EQ(DateiBytes(k.ProtokollPfad)[71], 1);
 }
 
 TEST_F(Protokoll, SperrenUndLoeschen) {
