@@ -16,7 +16,7 @@
 namespace gw {
 
 fZugang::fZugang(Anwendung& app, QWidget* parent) : QDialog(parent), app_(app) {
-    setObjectName(QStringLiteral("fStart"));
+    setObjectName(QStringLiteral("fZugang"));
     setWindowTitle(QStringLiteral("Terminal einrichten"));
 
     auto* fraZugang = new QGroupBox(QStringLiteral("Zugelassene Karten für diesen Eingang festlegen"), this);

@@ -715,7 +715,7 @@ private slots:
                 dialog->hide();
         });
         QTest::mouseClick(el("cmdZugangÄndern"), Qt::LeftButton);
-        QCOMPARE(dialogName, QStringLiteral("fStart"));
+        QCOMPARE(dialogName, QStringLiteral("fZugang"));
         QCOMPARE(dialogEltern, t->fenster.get());
         QVERIFY(t->app.kontrolle.BlockZugelassen == (std::vector<bool>{true, false, false, false, false, false}));
         QTRY_COMPARE(QApplication::focusWidget(), el("txtBarcode"));
