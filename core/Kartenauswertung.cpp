@@ -246,8 +246,11 @@ void entscheidungUebernehmen(const Entscheidung& e, Kontrolle& k) {
 
 Meldung schwererFehler(const Kontrolle& k, const std::string& fehlertext) {
     Meldung m;
-    m.text = "Schwerer Fehler!\r\n\r\nDer Platzstatus kann nicht in die Protokoll-Datei gespeichert werden:\r\n" +
-             k.ProtokollPfad + "\r\n\r\nError: " + fehlertext + "\r\n\r\nBeheben Sie den Fehler!";
+    m.text = "Schwerer Fehler!\r\n\r\nDer Platzstatus kann nicht in die Protokoll-Datei gespeichert werden:\r\n";
+    m.text += k.ProtokollPfad;
+    m.text += "\r\n\r\nError: ";
+    m.text += fehlertext;
+    m.text += "\r\n\r\nBeheben Sie den Fehler!";
     m.titel = "Schwerer Fehler!";
     m.knoepfe = Knoepfe::WiederholenAbbrechen;
     m.symbol = Symbol::Kritisch;

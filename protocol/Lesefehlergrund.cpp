@@ -13,10 +13,13 @@ std::string Lesefehlergrund(std::error_code fehler, const std::string& kennung) 
     if (ZugriffVerweigert(fehler))
         return "da der Zugriff auf die Protokoll-Datei verweigert wurde!\r\nStellen Sie sicher, dass Sie für dieses "
                "Verzeichnis Schreibrechte haben und niemand anderes die Datei momentan benutzt.";
-    if (NeuereProtokollversion(fehler, kennung))
-        return "da die Protokoll-Datei nur von einer neuere Gatewardensoft-Version geöffnet werden kann.\r\n"
-               "Installieren Sie die neuste Gatewardensoft-Version von " +
-               std::string(HerstellerAdresse) + ".";
+    if (NeuereProtokollversion(fehler, kennung)) {
+        std::string grund = "da die Protokoll-Datei nur von einer neuere Gatewardensoft-Version geöffnet werden "
+                            "kann.\r\nInstallieren Sie die neuste Gatewardensoft-Version von ";
+        grund += HerstellerAdresse;
+        grund += '.';
+        return grund;
+    }
     if (fehler == Protokollfehler::FalscheVersion)
         return "da die Protokoll-Datei keine Gatewardensoft-Datei ist!";
     if (fehler == Protokollfehler::DateiFehlt)

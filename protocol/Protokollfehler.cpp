@@ -18,7 +18,7 @@ public:
         case Protokollfehler::FalscherIndex:
             return "Falscher Index";
         }
-        return "Fehler " + std::to_string(nummer);
+        return std::string("Fehler ") + std::to_string(nummer);
     }
 };
 
