@@ -84,7 +84,9 @@ HilfeFenster::HilfeFenster(QWidget* parent) : QWidget(parent, Qt::Window) {
             SeiteZeigen(item->data(0, Qt::UserRole).toString());
     });
     // Links between the pages keep the contents in step.
-    connect(txtHilfe_, &QTextBrowser::sourceChanged, this, [this] { AuswahlAbgleichen(); });
+    // (source() still names the old page while this signal is delivered.)
+    connect(txtHilfe_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { AuswahlAbgleichen(url.fileName()); });
 }
 
 void HilfeFenster::InhaltSetzen(const QString& ordner, const QList<Hilfethema>& themen) {
@@ -100,13 +102,12 @@ void HilfeFenster::InhaltSetzen(const QString& ordner, const QList<Hilfethema>& 
 
 void HilfeFenster::SeiteZeigen(const QString& datei) {
     txtHilfe_->setSource(QUrl::fromLocalFile(QDir(ordner_).filePath(datei)));
-    AuswahlAbgleichen();
+    AuswahlAbgleichen(datei);
 }
 
-QString HilfeFenster::aktuelleSeite() const { return QFileInfo(txtHilfe_->source().toLocalFile()).fileName(); }
+QString HilfeFenster::aktuelleSeite() const { return txtHilfe_->source().fileName(); }
 
-void HilfeFenster::AuswahlAbgleichen() {
-    const QString seite = aktuelleSeite();
+void HilfeFenster::AuswahlAbgleichen(const QString& seite) {
     for (int i = 0; i < lstInhalt_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lstInhalt_->topLevelItem(i);
         if (item->data(0, Qt::UserRole).toString() == seite) {

@@ -34,7 +34,7 @@ public:
     QString aktuelleSeite() const; // file name of the page shown
 
 private:
-    void AuswahlAbgleichen();
+    void AuswahlAbgleichen(const QString& seite);
 
     QString ordner_;
     QTreeWidget* lstInhalt_;
