@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace gw {
@@ -54,7 +53,7 @@ Veranstaltung laden(const std::string& pfad) {
 
 // Both codes decode to the seat with the two keys, and the check digit holds.
 void erwarteEchteKarte(const std::string& nummer, std::int32_t key1, std::int32_t key2, std::int32_t platz) {
-    ASSERT_TRUE(std::regex_match(nummer, std::regex("[0-9]{14}"))) << nummer;
+    ASSERT_TRUE(nummer.size() == 14 && nummer.find_first_not_of("0123456789") == std::string::npos) << nummer;
     EXPECT_EQ(Entschluesseln(nummer.substr(1, 6), key1), platz) << nummer;
     EXPECT_EQ(Entschluesseln(nummer.substr(7, 6), key2), platz) << nummer;
     EXPECT_EQ(Pruefziffer(nummer.substr(0, 13)), nummer[13] - '0') << nummer;
@@ -208,10 +207,14 @@ TEST(Werkzeug, DemoSchreibtVeranstaltungUndTicketliste) {
     // Every number listed for a seat is a genuine ticket of today's performance for it.
     std::ifstream liste(ziel + "/Demo-Tickets.txt");
     const std::string text{std::istreambuf_iterator<char>(liste), {}};
-    const std::regex karte("  ([0-9]{14})  seat ([0-9]+), key digit [0-3]");
+    // Lines of the form "  NNNNNNNNNNNNNN  seat S, key digit K".
     int echte = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), karte); it != std::sregex_iterator(); ++it) {
-        erwarteEchteKarte((*it)[1], v.Schluessel[0], std::stoi((*it)[2]));
+    std::istringstream zeilen(text);
+    for (std::string zeile; std::getline(zeilen, zeile);) {
+        const auto sitz = zeile.find("  seat ");
+        if (zeile.rfind("  ", 0) != 0 || sitz != 16 || zeile.find(", key digit ") == std::string::npos)
+            continue;
+        erwarteEchteKarte(zeile.substr(2, 14), v.Schluessel[0], std::stoi(zeile.substr(sitz + 7)));
         ++echte;
     }
     EXPECT_GE(echte, 3 * 4);
