@@ -9,7 +9,6 @@
 #include "tools/Veranstaltungsdatei.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -56,7 +55,8 @@ gw::Veranstaltung grosseVeranstaltung() {
 
 void BM_VeranstaltungLaden(benchmark::State& state) {
     const std::string pfad =
-        (std::filesystem::temp_directory_path() / ("gw-bench-" + std::to_string(::getpid()) + ".gwd")).string();
+        (std::filesystem::temp_directory_path() / ("gw-bench-" + std::to_string(::getpid()) + ".gwd"))
+            .string();
     if (!gw::VeranstaltungsdateiSchreiben(grosseVeranstaltung(), "5.09", pfad))
         throw std::runtime_error("cannot write " + pfad);
     StillerBediener bediener;

@@ -49,7 +49,8 @@ bool datumLesen(std::string_view text, Zeitpunkt& z) {
     }
     if (!jahr || !monat || !tag || *jahr < 100)
         return false;
-    const std::chrono::year_month_day ymd{std::chrono::year{*jahr}, std::chrono::month(static_cast<unsigned>(*monat)),
+    const std::chrono::year_month_day ymd{std::chrono::year{*jahr},
+                                          std::chrono::month(static_cast<unsigned>(*monat)),
                                           std::chrono::day(static_cast<unsigned>(*tag))};
     if (!ymd.ok())
         return false;

@@ -6,7 +6,9 @@ namespace gw {
 
 namespace {
 
-bool hatPlatzhalter(std::string_view pfad) { return pfad.find_first_of("*?") != std::string_view::npos; }
+bool hatPlatzhalter(std::string_view pfad) {
+    return pfad.find_first_of("*?") != std::string_view::npos;
+}
 
 } // namespace
 

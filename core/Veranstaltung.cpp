@@ -5,7 +5,8 @@ namespace gw {
 std::string BlockBezeichnung(const Veranstaltung& v, std::int16_t b) {
     if (b < 0 || static_cast<std::size_t>(b) >= v.BlockName.size())
         return {};
-    const std::string& zusatz = static_cast<std::size_t>(b) < v.BlockZusatz.size() ? v.BlockZusatz[b] : std::string{};
+    const std::string& zusatz =
+        static_cast<std::size_t>(b) < v.BlockZusatz.size() ? v.BlockZusatz[b] : std::string{};
     if (zusatz.empty())
         return v.BlockName[b];
     return v.BlockName[b] + " [" + zusatz + "]";

@@ -23,8 +23,7 @@ constexpr std::array<std::string_view, 6> AkzeptierteKopfzeilen{
 
 const char* const TitelOeffnen = "Gatewardensoft-Datei öffnen";
 
-template <typename T>
-std::optional<T> zahlFeld(Textleser& leser) {
+template <typename T> std::optional<T> zahlFeld(Textleser& leser) {
     const auto text = leser.Feld();
     if (!text)
         return std::nullopt;
@@ -83,8 +82,9 @@ bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, 
     const auto version = std::find(AkzeptierteKopfzeilen.begin(), AkzeptierteKopfzeilen.end(), *kopf);
     if (version == AkzeptierteKopfzeilen.end()) {
         if (kopf->compare(0, Dateikennung.size(), Dateikennung) == 0) {
-            std::string text = "Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\r\n\r\n"
-                               "Installieren Sie die neuste Gatewardensoft-Version von ";
+            std::string text =
+                "Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\r\n\r\n"
+                "Installieren Sie die neuste Gatewardensoft-Version von ";
             text.append(HerstellerAdresse).append(".");
             bediener.melden({text, TitelOeffnen});
             bediener.oeffnen(std::string(HerstellerAdresse));

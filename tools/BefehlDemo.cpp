@@ -33,7 +33,9 @@ std::optional<std::string> karte(const Veranstaltung& v, int p, int ziffer, std:
     return TicketnummerErzeugen(ziffer, platz, paar[0], paar[1]);
 }
 
-std::string platzText(std::int32_t platz) { return std::string("seat ").append(std::to_string(platz)); }
+std::string platzText(std::int32_t platz) {
+    return std::string("seat ").append(std::to_string(platz));
+}
 
 void zeile(std::ostream& aus, std::string_view nummer, std::string_view text) {
     aus << "  " << nummer << std::string(nummer.size() < 16 ? 16 - nummer.size() : 1, ' ') << text << '\n';
@@ -46,13 +48,15 @@ std::string ticketliste(const Veranstaltung& v) {
 
     std::ostringstream aus;
     aus << "Demo event \"" << v.Name << "\" (Demo.gwd, Billetmachine V" << DemoVersion << ")\n"
-        << "Today's performance (index 0): " << v.AuffuehrungText1[0] << ", " << v.AuffuehrungText2[0] << "\n\n"
+        << "Today's performance (index 0): " << v.AuffuehrungText1[0] << ", " << v.AuffuehrungText2[0]
+        << "\n\n"
         << "Genuine tickets of today's performance, three per block. At an entrance that\n"
         << "admits the block the first scan gives \"Karte gültig\", the next \"Karte bereits gescannt!\".\n";
     for (std::size_t b = 0; b < static_cast<std::size_t>(v.blockAnzahl()); ++b) {
         const std::int32_t erster = v.BlockErsterPlatz[b];
         const std::int32_t letzter = erster + v.BlockAnzahlPlaetze[b] - 1;
-        aus << '\n' << BlockBezeichnung(v, static_cast<std::int16_t>(b)) << ", seats " << erster << " to " << letzter;
+        aus << '\n'
+            << BlockBezeichnung(v, static_cast<std::int16_t>(b)) << ", seats " << erster << " to " << letzter;
         if (v.BlockArt[b] == 0) {
             aus << ": unnumbered block without barcodes, no tickets\n";
             continue;

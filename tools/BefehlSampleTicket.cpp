@@ -12,7 +12,8 @@ int BefehlSampleTicket(const Aufruf& aufruf) {
     const auto platz = ZahlArgument(aufruf.argumente[0], 0, std::numeric_limits<std::int32_t>::max());
     if (!platz)
         return Benutzungsfehler(aufruf.fehler);
-    const auto nummer = TicketnummerErzeugen(0, static_cast<std::int32_t>(*platz), Musterschluessel1, Musterschluessel2);
+    const auto nummer =
+        TicketnummerErzeugen(0, static_cast<std::int32_t>(*platz), Musterschluessel1, Musterschluessel2);
     if (!nummer) {
         aufruf.fehler << "gatewardensoft-tool: no sample-card number decodes to seat " << *platz << '\n';
         return ExitFehler;

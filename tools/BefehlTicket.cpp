@@ -23,12 +23,13 @@ int BefehlTicket(const Aufruf& aufruf) {
                       << v->AnzahlAuffuehrungen << ", counted from 0)\n";
         return ExitFehler;
     }
-    const auto& paar = v->Schluessel[static_cast<std::size_t>(*auffuehrung)][static_cast<std::size_t>(*ziffer)];
+    const auto& paar =
+        v->Schluessel[static_cast<std::size_t>(*auffuehrung)][static_cast<std::size_t>(*ziffer)];
     const auto nummer =
         TicketnummerErzeugen(static_cast<int>(*ziffer), static_cast<std::int32_t>(*platz), paar[0], paar[1]);
     if (!nummer) {
-        aufruf.fehler << "gatewardensoft-tool: no ticket number decodes to seat " << *platz << " with the keys "
-                      << paar[0] << " and " << paar[1] << '\n';
+        aufruf.fehler << "gatewardensoft-tool: no ticket number decodes to seat " << *platz
+                      << " with the keys " << paar[0] << " and " << paar[1] << '\n';
         return ExitFehler;
     }
     aufruf.aus << *nummer << '\n';

@@ -11,7 +11,7 @@ namespace gw {
 
 namespace {
 
-constexpr std::array<const char*, 7> Wochentage{"Sonntag",  "Montag",  "Dienstag", "Mittwoch",
+constexpr std::array<const char*, 7> Wochentage{"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                                 "Donnerstag", "Freitag", "Samstag"};
 
 double amTag(double tag, int stunde, int minute) {
@@ -28,7 +28,8 @@ std::string terminText(double tage) {
     const std::chrono::sys_days tag{std::chrono::year{z.jahr} / z.monat / z.tag};
     char puffer[64];
     std::snprintf(puffer, sizeof puffer, "%s, %02d.%02d.%04d, %02d:%02d Uhr",
-                  Wochentage[std::chrono::weekday{tag}.c_encoding()], z.tag, z.monat, z.jahr, z.stunde, z.minute);
+                  Wochentage[std::chrono::weekday{tag}.c_encoding()], z.tag, z.monat, z.jahr, z.stunde,
+                  z.minute);
     return puffer;
 }
 

@@ -17,7 +17,8 @@ std::optional<std::string> PlatzcodeErzeugen(std::int32_t platz, std::int32_t ke
 
 // A genuine 14-digit ticket number: key digit k (0..9), both codes decoding
 // to platz with key1 and key2, and the right check digit.
-std::optional<std::string> TicketnummerErzeugen(int k, std::int32_t platz, std::int32_t key1, std::int32_t key2);
+std::optional<std::string> TicketnummerErzeugen(int k, std::int32_t platz, std::int32_t key1,
+                                                std::int32_t key2);
 
 // The three text fields under which the event file stores a key in scrambled
 // form (part 0 or 1 of a key pair).

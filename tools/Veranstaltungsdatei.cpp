@@ -20,8 +20,7 @@ public:
         bytes_ += ZE;
     }
     // Fields of one record, separated by commas; the record ends its line.
-    template <typename... T>
-    void felder(const T&... werte) {
+    template <typename... T> void felder(const T&... werte) {
         bool erstes = true;
         ((bytes_ += erstes ? "" : ",", bytes_ += feld(werte), erstes = false), ...);
         bytes_ += ZE;
@@ -30,15 +29,11 @@ public:
 
 private:
     static std::string feld(const std::string& text) { return '"' + Utf8ZuCp1252(text) + '"'; }
-    template <typename Zahl>
-    static std::string feld(Zahl zahl) {
-        return std::to_string(zahl);
-    }
+    template <typename Zahl> static std::string feld(Zahl zahl) { return std::to_string(zahl); }
     std::string bytes_;
 };
 
-template <typename T>
-bool passt(const std::vector<T>& feld, std::size_t anzahl) {
+template <typename T> bool passt(const std::vector<T>& feld, std::size_t anzahl) {
     return feld.size() >= anzahl;
 }
 
@@ -50,8 +45,8 @@ std::string DatumsfeldText(double tage) {
     const bool mitZeit = z.stunde != 0 || z.minute != 0 || z.sekunde != 0;
     char puffer[32];
     if (mitDatum && mitZeit)
-        std::snprintf(puffer, sizeof puffer, "#%04d-%02d-%02d %02d:%02d:%02d#", z.jahr, z.monat, z.tag, z.stunde,
-                      z.minute, z.sekunde);
+        std::snprintf(puffer, sizeof puffer, "#%04d-%02d-%02d %02d:%02d:%02d#", z.jahr, z.monat, z.tag,
+                      z.stunde, z.minute, z.sekunde);
     else if (mitZeit)
         std::snprintf(puffer, sizeof puffer, "#%02d:%02d:%02d#", z.stunde, z.minute, z.sekunde);
     else
@@ -67,8 +62,8 @@ std::optional<std::string> VeranstaltungsdateiText(const Veranstaltung& v, std::
     const auto bloecke = static_cast<std::size_t>(v.AnzahlBloecke) + 1;
     if (!passt(v.AuffuehrungText1, p) || !passt(v.AuffuehrungText2, p) || !passt(v.AuffuehrungDatum, p) ||
         !passt(v.AuffuehrungKennnummer, p) || !passt(v.Schluessel, p) || !passt(v.BlockName, bloecke) ||
-        !passt(v.BlockZusatz, bloecke) || !passt(v.BlockAnzahlPlaetze, bloecke) || !passt(v.BlockArt, bloecke) ||
-        !passt(v.BlockErsterPlatz, bloecke))
+        !passt(v.BlockZusatz, bloecke) || !passt(v.BlockAnzahlPlaetze, bloecke) ||
+        !passt(v.BlockArt, bloecke) || !passt(v.BlockErsterPlatz, bloecke))
         return std::nullopt;
 
     Schreiber s;

@@ -44,7 +44,9 @@ private:
 
 } // namespace
 
-std::span<const Befehl> Befehle() { return Tabelle; }
+std::span<const Befehl> Befehle() {
+    return Tabelle;
+}
 
 int Benutzungsfehler(std::ostream& fehler) {
     fehler << "usage: " << Programm << " COMMAND [ARGUMENTS]\n";

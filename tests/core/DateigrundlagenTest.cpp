@@ -10,7 +10,6 @@
 #include "core/Zeichensatz.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace gw {
@@ -70,11 +69,22 @@ TEST(Feldwerte, Ganzzahlen) {
         std::string_view text;
         std::optional<std::int64_t> wert;
     } faelle[] = {
-        {"0", 0},          {"-32768", -32768},   {"+17", 17},           {"007", 7},
-        {"9223372036854775807", INT64_MAX},      {"-9223372036854775808", INT64_MIN},
-        {"9223372036854775808", std::nullopt},   {"99999999999999999999", std::nullopt},
-        {"", std::nullopt}, {"-", std::nullopt}, {"1.5", std::nullopt}, {"1e3", std::nullopt},
-        {"12a", std::nullopt}, {" 1", std::nullopt}, {"--1", std::nullopt}, {"+-1", std::nullopt},
+        {"0", 0},
+        {"-32768", -32768},
+        {"+17", 17},
+        {"007", 7},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"12a", std::nullopt},
+        {" 1", std::nullopt},
+        {"--1", std::nullopt},
+        {"+-1", std::nullopt},
     };
     for (const auto& fall : faelle)
         EXPECT_EQ(GanzzahlLesen(fall.text), fall.wert) << fall.text;

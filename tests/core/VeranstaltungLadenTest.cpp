@@ -1,17 +1,17 @@
+#include "core/VeranstaltungLaden.h"
+
 #include "Beispielveranstaltung.h"
 #include "FakeBediener.h"
 #include "Testordner.h"
 #include "core/Datum.h"
 #include "core/Hersteller.h"
 #include "core/Ticketnummer.h"
-#include "core/VeranstaltungLaden.h"
 #include "tools/Ticketerzeugung.h"
 #include "tools/Veranstaltungsdatei.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <sstream>
+#include <sys/stat.h>
 
 namespace gw {
 namespace {
@@ -60,17 +60,17 @@ void erwarteStimmig(const Veranstaltung& v) {
 
 // A V5.00 file written by hand, to pin down the reading rules.
 const std::string Handgeschrieben = "Billetmachine V5.00\r\n"
-                                    "Kammerkonzert \xC4\x80\r\n"   // Windows-1252: Ä and €
-                                    "  2\r\n"                      // spaces before a field are skipped
-                                    "Erste Zeile, mit Komma\r\n"   // a line is taken verbatim
-                                    "\"Zweite\" Zeile\n"           // a lone LF ends a line too
+                                    "Kammerkonzert \xC4\x80\r\n" // Windows-1252: Ä and €
+                                    "  2\r\n"                    // spaces before a field are skipped
+                                    "Erste Zeile, mit Komma\r\n" // a line is taken verbatim
+                                    "\"Zweite\" Zeile\n"         // a lone LF ends a line too
                                     "1\r\n"
                                     "Abendvorstellung\r\n"
                                     "Sa, 20 Uhr\r\n"
-                                    "12.07.2024 20:00:00\r\n"      // German date and time
-                                    "0, 10 ,9\r\n"                 // three fields on one line
+                                    "12.07.2024 20:00:00\r\n" // German date and time
+                                    "0, 10 ,9\r\n"            // three fields on one line
                                     "Saal\r\n"
-                                    "\r\n"                         // empty additional text
+                                    "\r\n" // empty additional text
                                     "10,1,0\r\n"
                                     "100,200,-300,400,+500,600,700,800\r\n"
                                     "anything after the last key is never read";
@@ -150,18 +150,29 @@ TEST(VeranstaltungLaden, BeschreibungOhneZeilenErsetztDieAlte) {
 }
 
 TEST(VeranstaltungLaden, KopfzeilenDieNichtAngenommenWerden) {
-    const std::string neuere = "Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\r\n\r\n"
-                               "Installieren Sie die neuste Gatewardensoft-Version von https://www.billetmachine.example.";
+    const std::string neuere =
+        "Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\r\n\r\n"
+        "Installieren Sie die neuste Gatewardensoft-Version von https://www.billetmachine.example.";
     const std::string keine = "Datei ist keine Billetmachine-Datei!";
     const struct {
         std::string kopf;
         const std::string& text;
     } faelle[] = {
-        {"Billetmachine V5.02", neuere}, {"Billetmachine V5.05", neuere}, {"Billetmachine V5.10", neuere},
-        {"Billetmachine V6.00", neuere}, {"Billetmachine V5.09 ", neuere}, {"Billetmachine", neuere},
-        {"BilletmachineV5.09", neuere},  {"billetmachine V5.09", keine},   {"BILLETMACHINE V5.00", keine},
-        {" Billetmachine V5.09", keine}, {"Billetmachin", keine},          {"", keine},
-        {"\xEF\xBB\xBF" "Billetmachine V5.09", keine},
+        {"Billetmachine V5.02", neuere},
+        {"Billetmachine V5.05", neuere},
+        {"Billetmachine V5.10", neuere},
+        {"Billetmachine V6.00", neuere},
+        {"Billetmachine V5.09 ", neuere},
+        {"Billetmachine", neuere},
+        {"BilletmachineV5.09", neuere},
+        {"billetmachine V5.09", keine},
+        {"BILLETMACHINE V5.00", keine},
+        {" Billetmachine V5.09", keine},
+        {"Billetmachin", keine},
+        {"", keine},
+        {"\xEF\xBB\xBF"
+         "Billetmachine V5.09",
+         keine},
     };
     ASSERT_EQ(HerstellerAdresse, "https://www.billetmachine.example");
     for (const auto& fall : faelle) {
@@ -177,9 +188,9 @@ TEST(VeranstaltungLaden, KopfzeilenDieNichtAngenommenWerden) {
         EXPECT_EQ(m.knoepfe, Knoepfe::Ok);
         EXPECT_EQ(m.symbol, Symbol::Kritisch);
         // Only the newer-version message sends the operator to the maker's site.
-        EXPECT_EQ(e.bediener.geoeffnet,
-                  &fall.text == &neuere ? std::vector<std::string>{std::string(HerstellerAdresse)}
-                                        : std::vector<std::string>{});
+        EXPECT_EQ(e.bediener.geoeffnet, &fall.text == &neuere
+                                            ? std::vector<std::string>{std::string(HerstellerAdresse)}
+                                            : std::vector<std::string>{});
         EXPECT_EQ(e.bediener.pieptoene, 0);
         EXPECT_EQ(e.v, Veranstaltung{});
     }
@@ -274,11 +285,17 @@ TEST(VeranstaltungLaden, VerschluesselteSchluesselteile) {
         std::array<std::int32_t, 3> teile;
         std::optional<std::int16_t> schluessel;
     } faelle[] = {
-        {{0, 2, 34}, 234},        {{1, 23, 45}, 12345},     {{3, 27, 67}, 32767},  {{0, 0, 0}, 0},
-        {{3, 27, 68}, std::nullopt},    // 32768
-        {{3, 27, 105}, std::nullopt},   // 327105
-        {{-3, 27, 68}, -32768},   {{-3, 27, 69}, std::nullopt}, {{-12, 34, -1}, -1234}, {{-5, -1, 7}, -5},
-        {{5, 10, 100}, std::nullopt},   // 510100
+        {{0, 2, 34}, 234},
+        {{1, 23, 45}, 12345},
+        {{3, 27, 67}, 32767},
+        {{0, 0, 0}, 0},
+        {{3, 27, 68}, std::nullopt},  // 32768
+        {{3, 27, 105}, std::nullopt}, // 327105
+        {{-3, 27, 68}, -32768},
+        {{-3, 27, 69}, std::nullopt},
+        {{-12, 34, -1}, -1234},
+        {{-5, -1, 7}, -5},
+        {{5, 10, 100}, std::nullopt}, // 510100
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(::testing::PrintToString(fall.teile));
@@ -312,9 +329,9 @@ TEST(VeranstaltungLaden, OhneDateiNurEinPiepen) {
     ordner.datei(".Versteckt.gwd", inhalt);
     ASSERT_EQ(::mkfifo(ordner.pfad("Rohr.gwd").c_str(), 0600), 0);
     std::filesystem::create_directory(ordner.pfad("Ordner.gwd"));
-    for (const std::string& pfad : {ordner.pfad("Fehlt.gwd"), ordner.pfad("Ordner.gwd"),
-                                    ordner.pfad(".Versteckt.gwd"), ordner.pfad("Rohr.gwd"), ordner.pfad("Gal?.gwd"),
-                                    ordner.pfad("*.gwd"), std::string()}) {
+    for (const std::string& pfad :
+         {ordner.pfad("Fehlt.gwd"), ordner.pfad("Ordner.gwd"), ordner.pfad(".Versteckt.gwd"),
+          ordner.pfad("Rohr.gwd"), ordner.pfad("Gal?.gwd"), ordner.pfad("*.gwd"), std::string()}) {
         SCOPED_TRACE(pfad);
         Veranstaltung v = Beispielveranstaltung();
         v.Dateipfad = pfad;

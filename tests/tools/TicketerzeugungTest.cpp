@@ -1,16 +1,16 @@
 // The scrambling side must find a code wherever one exists, and the event-file
 // writer must store every key so that the loader reads it back.
 
+#include "tools/Ticketerzeugung.h"
+
 #include "FakeBediener.h"
 #include "core/Ticketnummer.h"
 #include "core/VeranstaltungLaden.h"
-#include "tools/Ticketerzeugung.h"
 #include "tools/Veranstaltungsdatei.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace gw {

@@ -1,6 +1,8 @@
 // gatewardensoft-tool as scripts and later tests drive it: output, exit codes
 // and messages of each subcommand.
 
+#include "tools/Werkzeug.h"
+
 #include "../core/Beispielveranstaltung.h"
 #include "../core/Testordner.h"
 #include "FakeBediener.h"
@@ -8,13 +10,11 @@
 #include "core/Ticketnummer.h"
 #include "core/VeranstaltungLaden.h"
 #include "tools/Veranstaltungsdatei.h"
-#include "tools/Werkzeug.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace gw {
@@ -77,7 +77,8 @@ TEST(Werkzeug, ShowGibtDieGeladeneVeranstaltungAlsJson) {
     EXPECT_EQ(lauf.fehler, "");
     const auto json = nlohmann::json::parse(lauf.aus);
     EXPECT_EQ(json["name"], v.Name);
-    EXPECT_EQ(json["description"], "Ein Abend für alle.\r\nEinlass 18 Uhr, Beginn 19 Uhr\r\n\"Bitte pünktlich\"");
+    EXPECT_EQ(json["description"],
+              "Ein Abend für alle.\r\nEinlass 18 Uhr, Beginn 19 Uhr\r\n\"Bitte pünktlich\"");
     ASSERT_EQ(json["performances"].size(), 2u);
     for (std::size_t p = 0; p < 2; ++p) {
         const auto& a = json["performances"][p];
@@ -92,9 +93,11 @@ TEST(Werkzeug, ShowGibtDieGeladeneVeranstaltungAlsJson) {
     EXPECT_EQ(json["seats"], 40);
     EXPECT_EQ(json["highestSeat"], 39);
     ASSERT_EQ(json["blocks"].size(), 3u);
-    EXPECT_EQ(json["blocks"][2],
-              (nlohmann::json{{"name", "Stehplätze"}, {"extra", "ohne Platznummer"}, {"seats", 10}, {"kind", 0},
-                              {"firstSeat", 30}}));
+    EXPECT_EQ(json["blocks"][2], (nlohmann::json{{"name", "Stehplätze"},
+                                                 {"extra", "ohne Platznummer"},
+                                                 {"seats", 10},
+                                                 {"kind", 0},
+                                                 {"firstSeat", 30}}));
     // Keys in the order the object lists them.
     EXPECT_LT(lauf.aus.find("\"name\""), lauf.aus.find("\"description\""));
     EXPECT_LT(lauf.aus.find("\"highestSeat\""), lauf.aus.find("\"blocks\""));
@@ -113,8 +116,9 @@ TEST(Werkzeug, ShowMeldetFehlschlaegeWieDieStation) {
 
     const Lauf b = werkzeug({"show", neuere});
     EXPECT_EQ(b.code, 1);
-    EXPECT_EQ(b.fehler, "Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\n\n"
-                        "Installieren Sie die neuste Gatewardensoft-Version von https://www.billetmachine.example.\n");
+    EXPECT_EQ(b.fehler,
+              "Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\n\n"
+              "Installieren Sie die neuste Gatewardensoft-Version von https://www.billetmachine.example.\n");
 
     for (const std::string& pfad : {kaputt, ordner.pfad("Fehlt.gwd")}) {
         const Lauf c = werkzeug({"show", pfad});
@@ -133,10 +137,12 @@ TEST(Werkzeug, TicketFuerJedeAuffuehrungUndSchluesselziffer) {
     for (int p = 0; p < v.AnzahlAuffuehrungen; ++p) {
         for (int ziffer = 0; ziffer <= 3; ++ziffer) {
             for (const std::int32_t platz : {0, 7, 39, 12345}) {
-                SCOPED_TRACE(::testing::Message() << "performance " << p << " digit " << ziffer << " seat " << platz);
-                const Lauf lauf =
-                    werkzeug({"ticket", pfad, std::to_string(p), std::to_string(platz), std::to_string(ziffer)});
-                const auto& paar = v.Schluessel[static_cast<std::size_t>(p)][static_cast<std::size_t>(ziffer)];
+                SCOPED_TRACE(::testing::Message()
+                             << "performance " << p << " digit " << ziffer << " seat " << platz);
+                const Lauf lauf = werkzeug(
+                    {"ticket", pfad, std::to_string(p), std::to_string(platz), std::to_string(ziffer)});
+                const auto& paar =
+                    v.Schluessel[static_cast<std::size_t>(p)][static_cast<std::size_t>(ziffer)];
                 if (lauf.code == 1) {
                     // Negative keys leave most seats without a code; the tool says so.
                     EXPECT_TRUE(paar[0] < 0 || paar[1] < 0) << lauf.fehler;
@@ -162,8 +168,9 @@ TEST(Werkzeug, TicketOhneMoeglicheNummer) {
     Testordner ordner;
     const std::string pfad = ordner.pfad("Gala.gwd");
     ASSERT_TRUE(VeranstaltungsdateiSchreiben(Beispielveranstaltung(), "5.00", pfad));
-    for (const std::vector<std::string>& woerter : {std::vector<std::string>{"ticket", pfad, "2", "1"},
-                                                    std::vector<std::string>{"ticket", pfad, "0", "2000000"}}) {
+    for (const std::vector<std::string>& woerter :
+         {std::vector<std::string>{"ticket", pfad, "2", "1"},
+          std::vector<std::string>{"ticket", pfad, "0", "2000000"}}) {
         const Lauf lauf = werkzeug(woerter);
         EXPECT_EQ(lauf.code, 1);
         EXPECT_EQ(lauf.aus, "");
@@ -201,8 +208,9 @@ TEST(Werkzeug, DemoSchreibtVeranstaltungUndTicketliste) {
     EXPECT_NE(v.Name.find("ä"), std::string::npos);
     EXPECT_GE(v.blockAnzahl(), 4);
     EXPECT_NE(std::find(v.BlockArt.begin(), v.BlockArt.end(), 0), v.BlockArt.end());
-    EXPECT_NE(std::adjacent_find(v.BlockAnzahlPlaetze.begin(), v.BlockAnzahlPlaetze.end(), std::not_equal_to<>()),
-              v.BlockAnzahlPlaetze.end());
+    EXPECT_NE(
+        std::adjacent_find(v.BlockAnzahlPlaetze.begin(), v.BlockAnzahlPlaetze.end(), std::not_equal_to<>()),
+        v.BlockAnzahlPlaetze.end());
 
     // Every number listed for a seat is a genuine ticket of today's performance for it.
     std::ifstream liste(ziel + "/Demo-Tickets.txt");
@@ -218,8 +226,8 @@ TEST(Werkzeug, DemoSchreibtVeranstaltungUndTicketliste) {
         ++echte;
     }
     EXPECT_GE(echte, 3 * 4);
-    for (const char* urteil : {"Zahl ist nicht 14stellig", "Keine Zahl", "Prüfziffer falsch", "Karte ungültig!",
-                               "Falscher Eingang!", "Musterkarte lesbar"})
+    for (const char* urteil : {"Zahl ist nicht 14stellig", "Keine Zahl", "Prüfziffer falsch",
+                               "Karte ungültig!", "Falscher Eingang!", "Musterkarte lesbar"})
         EXPECT_NE(text.find(urteil), std::string::npos) << urteil;
 }
 
