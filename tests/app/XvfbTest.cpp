@@ -202,6 +202,10 @@ TEST(SchliessenEntfernen, DasFensterBietetKeinSchliessenUndUeberstehtDenFensterv
 } // namespace
 } // namespace gw
 
+// On a real X server Qt talks to the session bus; libdbus keeps a buffer for
+// the life of the process, which LeakSanitizer would report at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new gw::XServer); // not set up when only listing the tests

@@ -21,7 +21,8 @@ struct Klang {
 
 Klang Untersuchen(const WavDatei& w) {
     std::vector<std::int16_t> p(w.daten.size() / 2);
-    std::memcpy(p.data(), w.daten.data(), p.size() * 2);
+    if (!p.empty())
+        std::memcpy(p.data(), w.daten.data(), p.size() * 2);
     Klang k;
     k.sekunden = static_cast<double>(p.size()) / w.abtastrate;
     const std::size_t fenster = w.abtastrate / 20;

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
-#include <regex>
 
 namespace gw {
 namespace {
@@ -52,11 +51,11 @@ protected:
 
     // The null sink's volume on its first channel, in the server's units (65536 = 100 %).
     long Senkenlautstaerke() {
-        std::smatch treffer;
         const std::string text = Pactl("get-sink-volume nullsink");
-        if (!std::regex_search(text, treffer, std::regex(R"(front-left:\s*(\d+))")))
+        const std::size_t pos = text.find("front-left:");
+        if (pos == std::string::npos)
             return -1;
-        return std::stol(treffer[1]);
+        return std::strtol(text.c_str() + pos + 11, nullptr, 10);
     }
 
     test::AlsaUmgebung umgebung;
@@ -132,7 +131,8 @@ Gehoertes Hoeren(const fs::path& aufnahme) {
     std::ifstream ein(aufnahme, std::ios::binary);
     const std::string roh{std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
     std::vector<std::int16_t> p(roh.size() / 2);
-    std::memcpy(p.data(), roh.data(), p.size() * 2);
+    if (!p.empty())
+        std::memcpy(p.data(), roh.data(), p.size() * 2);
     Gehoertes g;
     constexpr std::size_t Fenster = 441;
     for (std::size_t a = 1; a + Fenster <= p.size(); a += Fenster) {
