@@ -74,7 +74,7 @@ HilfeFenster::HilfeFenster(QWidget* parent) : QWidget(parent, Qt::Window) {
     teiler->addWidget(lstInhalt_);
     teiler->addWidget(txtHilfe_);
     teiler->setStretchFactor(1, 1);
-    teiler->setSizes({240, 660});
+    teiler->setSizes({300, 600});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(teiler);
