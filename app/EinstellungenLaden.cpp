@@ -10,7 +10,9 @@ std::string Lesen(const cRegSettings& reg, const QString& name, const QString& v
     return reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, name, vorgabe).toStdString();
 }
 
-QString MitIndex(const char* name, int i) { return QString::fromLatin1(name) + QString::number(i); }
+QString MitIndex(const char* name, int i) {
+    return QString::fromLatin1(name) + QString::number(i);
+}
 
 } // namespace
 
@@ -32,7 +34,8 @@ void LetzteKontrollenSpeichern(cRegSettings& reg, const Einstellungen& e) {
     for (int i = 0; i < static_cast<int>(e.LetzteKontrollen.size()); ++i) {
         const LetzteKontrolle& k = e.LetzteKontrollen[static_cast<std::size_t>(i)];
         reg.cSaveSetting(regSettings, MitIndex("regLastChecks_File", i), QString::fromStdString(k.File));
-        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Performance", i), QString::number(k.Performance));
+        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Performance", i),
+                         QString::number(k.Performance));
         reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Description", i),
                          QString::fromStdString(k.Description));
         reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Date", i), QString::fromStdString(k.Date));

@@ -22,6 +22,8 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& einstellungen);
 void LetzteKontrollenSpeichern(cRegSettings& reg, const Einstellungen& einstellungen);
 
 // A boolean as the store keeps it: "1" or "0".
-inline QString RegWahrheitswert(bool wert) { return wert ? QStringLiteral("1") : QStringLiteral("0"); }
+inline QString RegWahrheitswert(bool wert) {
+    return wert ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace gw

@@ -9,7 +9,6 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
-
 #include <optional>
 
 namespace gw {
@@ -30,7 +29,9 @@ Inhalt InhaltLesen(const QString& ordner) {
     if (!datei.exists())
         return {{}, QStringLiteral("Die Hilfedatei %1 wurde nicht gefunden.").arg(pfad)};
     if (!datei.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {{}, QStringLiteral("Die Hilfedatei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString())};
+        return {
+            {},
+            QStringLiteral("Die Hilfedatei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString())};
     Inhalt inhalt;
     const QStringList zeilen = QString::fromUtf8(datei.readAll()).split(u'\n');
     for (const QString& roh : zeilen) {
@@ -105,7 +106,9 @@ void HilfeFenster::SeiteZeigen(const QString& datei) {
     AuswahlAbgleichen(datei);
 }
 
-QString HilfeFenster::aktuelleSeite() const { return txtHilfe_->source().fileName(); }
+QString HilfeFenster::aktuelleSeite() const {
+    return txtHilfe_->source().fileName();
+}
 
 void HilfeFenster::AuswahlAbgleichen(const QString& seite) {
     for (int i = 0; i < lstInhalt_->topLevelItemCount(); ++i) {

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
-
 #include <memory>
 
 class QTextBrowser;

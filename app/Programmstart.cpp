@@ -34,6 +34,8 @@ bool Programmstart::starten() {
     return true;
 }
 
-int Programmstart::Endecode() const { return main_ ? main_->Endecode() : 1; }
+int Programmstart::Endecode() const {
+    return main_ ? main_->Endecode() : 1;
+}
 
 } // namespace gw

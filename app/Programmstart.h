@@ -6,7 +6,6 @@
 #include "app/Anwendung.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace gw {

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-
 #include <vector>
 
 namespace gw {
@@ -15,10 +14,14 @@ namespace {
 
 QMessageBox::Icon Symbolbild(Symbol s) {
     switch (s) {
-    case Symbol::Kritisch: return QMessageBox::Critical;
-    case Symbol::Ausrufezeichen: return QMessageBox::Warning;
-    case Symbol::Information: return QMessageBox::Information;
-    case Symbol::Frage: return QMessageBox::Question;
+    case Symbol::Kritisch:
+        return QMessageBox::Critical;
+    case Symbol::Ausrufezeichen:
+        return QMessageBox::Warning;
+    case Symbol::Information:
+        return QMessageBox::Information;
+    case Symbol::Frage:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -31,7 +34,8 @@ struct Knopf {
 
 std::vector<Knopf> KnoepfeVon(Knoepfe k) {
     switch (k) {
-    case Knoepfe::Ok: return {{QMessageBox::Ok, Antwort::Ok, "OK"}};
+    case Knoepfe::Ok:
+        return {{QMessageBox::Ok, Antwort::Ok, "OK"}};
     case Knoepfe::WiederholenAbbrechen:
         return {{QMessageBox::Retry, Antwort::Wiederholen, "&Wiederholen"},
                 {QMessageBox::Cancel, Antwort::Abbrechen, "Abbrechen"}};
@@ -102,9 +106,12 @@ Antwort QtBediener::melden(const Meldung& meldung) {
     return antwort;
 }
 
-void QtBediener::piepen() { QApplication::beep(); }
+void QtBediener::piepen() {
+    QApplication::beep();
+}
 
-void QtBediener::oeffnen(const std::string& adresse) { DokumentOeffnen(QString::fromStdString(adresse)); }
+void QtBediener::oeffnen(const std::string& adresse) {
+    DokumentOeffnen(QString::fromStdString(adresse));
+}
 
 } // namespace gw
-

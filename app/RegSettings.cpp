@@ -28,7 +28,9 @@ QString Gruppe(const QString& section) {
 }
 
 // The unnamed value of a section: "*", or no name at all.
-QString Wertname(const QString& key) { return key.isEmpty() ? QStringLiteral("*") : key; }
+QString Wertname(const QString& key) {
+    return key.isEmpty() ? QStringLiteral("*") : key;
+}
 
 } // namespace
 

@@ -3,10 +3,12 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
+// clang-format off
 // Xlib last: its macros (None, Bool, Status, ...) clash with Qt's headers.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+// clang-format on
 
 namespace gw {
 

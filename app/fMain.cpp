@@ -27,7 +27,9 @@ namespace {
 
 const std::string Hersteller(HerstellerAdresse);
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QPushButton* Knopf(const char* name, const QString& text) {
     auto* k = new QPushButton(text);
@@ -53,8 +55,10 @@ QString OrdnerMitSchraegstrich(const QString& ordner) {
     return ordner.endsWith(u'/') ? ordner : ordner + u'/';
 }
 
-fMain::fMain(Anwendung& anwendung, cRegSettings& reg, QString programmOrdner, fSplash* splash, QWidget* parent)
-    : QMainWindow(parent), a_(anwendung), reg_(reg), programmOrdner_(std::move(programmOrdner)), splash_(splash) {
+fMain::fMain(Anwendung& anwendung, cRegSettings& reg, QString programmOrdner, fSplash* splash,
+             QWidget* parent)
+    : QMainWindow(parent), a_(anwendung), reg_(reg), programmOrdner_(std::move(programmOrdner)),
+      splash_(splash) {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("Billetmachine Gatewardensoft"));
 
@@ -63,9 +67,10 @@ fMain::fMain(Anwendung& anwendung, cRegSettings& reg, QString programmOrdner, fS
     raster->setContentsMargins(18, 14, 18, 10);
     raster->setVerticalSpacing(10);
 
-    QLabel* labInfo = Beschriftung("labInfo", QStringLiteral("Mit Billetmachine Gatewardensoft können Sie Barcodes auf "
-                                                             "Eintrittskarten prüfen, die mit Billetmachine gedruckt "
-                                                             "wurden."));
+    QLabel* labInfo =
+        Beschriftung("labInfo", QStringLiteral("Mit Billetmachine Gatewardensoft können Sie Barcodes auf "
+                                               "Eintrittskarten prüfen, die mit Billetmachine gedruckt "
+                                               "wurden."));
     labInfo->setWordWrap(true);
     raster->addWidget(labInfo, 0, 0, 1, 2);
 
@@ -136,21 +141,22 @@ void fMain::MenueBauen() {
         m_protokolle_item_[static_cast<std::size_t>(i)] = item;
     }
     m_protokolle_->addSeparator()->setObjectName(QStringLiteral("m_protokolle_trenn"));
-    QAction* andere =
-        Eintrag(m_protokolle_, "m_protokolle_AndereDatei", QStringLiteral("Bericht zu einer andere Protokoll-Datei"));
+    QAction* andere = Eintrag(m_protokolle_, "m_protokolle_AndereDatei",
+                              QStringLiteral("Bericht zu einer andere Protokoll-Datei"));
     connect(andere, &QAction::triggered, this, [this] { Ausfuehren(BerichtAndereDatei); });
 
     QMenu* m_Hilfe = menuBar()->addMenu(QStringLiteral("?"));
     m_Hilfe->setObjectName(QStringLiteral("m_Hilfe"));
     connect(Eintrag(m_Hilfe, "m_Hilfe_Hilfe", QStringLiteral("Hilfe")), &QAction::triggered, this,
             &fMain::HilfeZeigen);
-    connect(Eintrag(m_Hilfe, "m_Hilfe_Über", QStringLiteral("Über Gatewardensoft")), &QAction::triggered, this,
-            &fMain::m_Hilfe_Ueber_Click);
+    connect(Eintrag(m_Hilfe, "m_Hilfe_Über", QStringLiteral("Über Gatewardensoft")), &QAction::triggered,
+            this, &fMain::m_Hilfe_Ueber_Click);
 
     // Not in the menu bar: opened by Ctrl + right click on labVersion.
     m_popup_ = new QMenu(QStringLiteral("popup"), this);
     m_popup_->setObjectName(QStringLiteral("m_popup"));
-    connect(Eintrag(m_popup_, "m_popup_deaktivieren", QStringLiteral("Knöpfe deaktivieren (Verlassen, Test, Wiedereinlass)")),
+    connect(Eintrag(m_popup_, "m_popup_deaktivieren",
+                    QStringLiteral("Knöpfe deaktivieren (Verlassen, Test, Wiedereinlass)")),
             &QAction::triggered, this, &fMain::m_popup_deaktivieren_Click);
     Eintrag(m_popup_, "m_popup_esc", QStringLiteral("Abbrechen")); // closing the menu is all it does
 }
@@ -165,12 +171,13 @@ bool fMain::Form_Load() {
 
     for (const char* datei : {"wrongentrance.wav", "invalid.wav", "valid.wav"}) {
         if (!QFileInfo(soundOrdner + QString::fromLatin1(datei)).isFile()) {
-            a_.bediener().melden({"Die Dateien ''Wrongentrance.wav', 'Invalid.wav' und 'Valid.wav' müssen im "
-                                  "Verzeichnis " +
-                                      a_.einstellungen.SoundPfad +
-                                      " liegen.\r\n\r\nStellen Sie die Dateien wieder her, oder installieren Sie "
-                                      "Billetmachine Gatewardensoft neu.",
-                                  "Sounddateien", Knoepfe::Ok, Symbol::Kritisch, Antwort::Ok});
+            a_.bediener().melden(
+                {"Die Dateien ''Wrongentrance.wav', 'Invalid.wav' und 'Valid.wav' müssen im "
+                 "Verzeichnis " +
+                     a_.einstellungen.SoundPfad +
+                     " liegen.\r\n\r\nStellen Sie die Dateien wieder her, oder installieren Sie "
+                     "Billetmachine Gatewardensoft neu.",
+                 "Sounddateien", Knoepfe::Ok, Symbol::Kritisch, Antwort::Ok});
             endecode_ = 1;
             return false;
         }

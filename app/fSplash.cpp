@@ -40,7 +40,8 @@ QPixmap Titelbild() {
     p.drawRect(QRectF(26, 52, 78, 6));
 
     // Barcode: bar widths from a fixed pattern.
-    static constexpr int Breiten[] = {2, 1, 1, 3, 1, 2, 2, 1, 3, 1, 1, 2, 1, 1, 2, 3, 1, 2, 1, 1, 2, 1, 3, 1, 2, 1};
+    static constexpr int Breiten[] = {2, 1, 1, 3, 1, 2, 2, 1, 3, 1, 1, 2, 1,
+                                      1, 2, 3, 1, 2, 1, 1, 2, 1, 3, 1, 2, 1};
     p.setBrush(Qt::black);
     qreal x = 28;
     bool strich = true;
@@ -102,8 +103,9 @@ fSplash::fSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
     QPalette blau = name->palette();
     blau.setColor(QPalette::WindowText, QColor(0, 0, 128));
     name->setPalette(blau);
-    QLabel* zweck = Beschriftung(this, "lblCompanyProduct",
-                                 QStringLiteral("Barcodes auf Billetmachine-Karten prüfen"), 200, 122, 360, 24);
+    QLabel* zweck =
+        Beschriftung(this, "lblCompanyProduct", QStringLiteral("Barcodes auf Billetmachine-Karten prüfen"),
+                     200, 122, 360, 24);
     QFont z = zweck->font();
     z.setPointSize(10);
     zweck->setFont(z);
@@ -115,8 +117,8 @@ fSplash::fSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
     Line1->setGeometry(200, 160, 360, 4);
 
     QLabel* version = Beschriftung(this, "labVersion", QStringLiteral("Version X.xx.xx"), 200, 176, 360, 22);
-    Beschriftung(this, "lblWWW", QString::fromUtf8(HerstellerAdresse.data(), HerstellerAdresse.size()), 200, 240,
-                 360, 22);
+    Beschriftung(this, "lblWWW", QString::fromUtf8(HerstellerAdresse.data(), HerstellerAdresse.size()), 200,
+                 240, 360, 22);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));

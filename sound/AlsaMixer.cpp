@@ -2,9 +2,8 @@
 
 #include "sound/AlsaStumm.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
+#include <alsa/asoundlib.h>
 
 namespace gw {
 

@@ -1,7 +1,6 @@
 #include "sound/AlsaStumm.h"
 
 #include <alsa/asoundlib.h>
-
 #include <mutex>
 
 namespace gw {

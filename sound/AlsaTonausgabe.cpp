@@ -3,9 +3,8 @@
 #include "sound/AlsaStumm.h"
 #include "sound/WavDatei.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
+#include <alsa/asoundlib.h>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -19,10 +18,14 @@ namespace gw {
 
 std::string SignalDatei(std::int16_t signal) {
     switch (signal) {
-    case SignalUngueltig: return "invalid.wav";
-    case SignalGueltig: return "valid.wav";
-    case SignalFalscherEingang: return "wrongentrance.wav";
-    default: return {};
+    case SignalUngueltig:
+        return "invalid.wav";
+    case SignalGueltig:
+        return "valid.wav";
+    case SignalFalscherEingang:
+        return "wrongentrance.wav";
+    default:
+        return {};
     }
 }
 
@@ -30,11 +33,16 @@ namespace {
 
 snd_pcm_format_t AlsaFormat(Abtastformat f) {
     switch (f) {
-    case Abtastformat::U8: return SND_PCM_FORMAT_U8;
-    case Abtastformat::S16LE: return SND_PCM_FORMAT_S16_LE;
-    case Abtastformat::S24_3LE: return SND_PCM_FORMAT_S24_3LE;
-    case Abtastformat::S32LE: return SND_PCM_FORMAT_S32_LE;
-    case Abtastformat::Float32LE: return SND_PCM_FORMAT_FLOAT_LE;
+    case Abtastformat::U8:
+        return SND_PCM_FORMAT_U8;
+    case Abtastformat::S16LE:
+        return SND_PCM_FORMAT_S16_LE;
+    case Abtastformat::S24_3LE:
+        return SND_PCM_FORMAT_S24_3LE;
+    case Abtastformat::S32LE:
+        return SND_PCM_FORMAT_S32_LE;
+    case Abtastformat::Float32LE:
+        return SND_PCM_FORMAT_FLOAT_LE;
     }
     return SND_PCM_FORMAT_S16_LE;
 }
@@ -200,7 +208,8 @@ struct AlsaTonausgabe::Spieler {
 };
 
 AlsaTonausgabe::AlsaTonausgabe(const Einstellungen& einstellungen, Bediener& bediener, std::string geraet)
-    : einstellungen_(einstellungen), bediener_(bediener), spieler_(std::make_unique<Spieler>(std::move(geraet))) {
+    : einstellungen_(einstellungen), bediener_(bediener),
+      spieler_(std::make_unique<Spieler>(std::move(geraet))) {
     AlsaMeldungenAbschalten();
 }
 
@@ -252,7 +261,7 @@ int AlsaTonausgabe::AnzahlAusgabegeraete() {
 bool AlsaTonausgabe::WartenBisStill(std::chrono::milliseconds hoechstens) {
     std::unique_lock l(spieler_->m);
     return spieler_->stillGeworden.wait_for(l, hoechstens,
-                                           [&] { return !spieler_->spielt && !spieler_->auftrag; });
+                                            [&] { return !spieler_->spielt && !spieler_->auftrag; });
 }
 
 } // namespace gw

@@ -22,8 +22,7 @@ class AlsaTonausgabe final : public Tonausgabe {
 public:
     // The files are looked up in einstellungen.SoundPfad at each call, so the
     // folder may be set after construction. geraet is the ALSA PCM name.
-    AlsaTonausgabe(const Einstellungen& einstellungen, Bediener& bediener,
-                   std::string geraet = "default");
+    AlsaTonausgabe(const Einstellungen& einstellungen, Bediener& bediener, std::string geraet = "default");
     ~AlsaTonausgabe() override;
     AlsaTonausgabe(const AlsaTonausgabe&) = delete;
     AlsaTonausgabe& operator=(const AlsaTonausgabe&) = delete;

@@ -23,11 +23,14 @@ constexpr double Pi2 = 2 * std::numbers::pi;
 
 using Spur = std::vector<double>;
 
-Spur Leer(double sekunden) { return Spur(static_cast<std::size_t>(sekunden * Rate), 0.0); }
+Spur Leer(double sekunden) {
+    return Spur(static_cast<std::size_t>(sekunden * Rate), 0.0);
+}
 
 // A sine with a few harmonics, started at `ab` seconds, with a soft attack
 // and an exponential decay (abklingen = 0: held, with a short release).
-void Ton(Spur& s, double ab, double dauer, double hz, const std::vector<double>& obertoene, double abklingen) {
+void Ton(Spur& s, double ab, double dauer, double hz, const std::vector<double>& obertoene,
+         double abklingen) {
     const auto beginn = static_cast<std::size_t>(ab * Rate);
     const auto laenge = static_cast<std::size_t>(dauer * Rate);
     for (std::size_t i = 0; i < laenge && beginn + i < s.size(); ++i) {
@@ -68,8 +71,8 @@ void Schreiben(const std::string& pfad, Spur s) {
     u32(36 + datenBytes);
     aus.write("WAVEfmt ", 8);
     u32(16);
-    u16(1);        // PCM
-    u16(1);        // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(Rate);
     u32(Rate * 2); // bytes per second
     u16(2);        // bytes per frame

@@ -25,11 +25,16 @@ std::optional<Abtastformat> FormatAus(std::uint16_t kennung, std::uint16_t bits)
     constexpr std::uint16_t Pcm = 1, IeeeFloat = 3;
     if (kennung == Pcm) {
         switch (bits) {
-        case 8: return Abtastformat::U8;
-        case 16: return Abtastformat::S16LE;
-        case 24: return Abtastformat::S24_3LE;
-        case 32: return Abtastformat::S32LE;
-        default: return std::nullopt;
+        case 8:
+            return Abtastformat::U8;
+        case 16:
+            return Abtastformat::S16LE;
+        case 24:
+            return Abtastformat::S24_3LE;
+        case 32:
+            return Abtastformat::S32LE;
+        default:
+            return std::nullopt;
         }
     }
     if (kennung == IeeeFloat && bits == 32)
@@ -41,11 +46,15 @@ std::optional<Abtastformat> FormatAus(std::uint16_t kennung, std::uint16_t bits)
 
 unsigned WavDatei::bytesProFrame() const {
     switch (format) {
-    case Abtastformat::U8: return kanaele;
-    case Abtastformat::S16LE: return 2 * kanaele;
-    case Abtastformat::S24_3LE: return 3 * kanaele;
+    case Abtastformat::U8:
+        return kanaele;
+    case Abtastformat::S16LE:
+        return 2 * kanaele;
+    case Abtastformat::S24_3LE:
+        return 3 * kanaele;
     case Abtastformat::S32LE:
-    case Abtastformat::Float32LE: return 4 * kanaele;
+    case Abtastformat::Float32LE:
+        return 4 * kanaele;
     }
     return kanaele;
 }

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 
 using namespace gw;
@@ -55,14 +54,17 @@ private slots:
         QTest::addColumn<QString>("vorgewaehlt");
         QTest::addColumn<QString>("escape");
         QTest::addColumn<int>("bild");
-        QTest::newRow("OK") << int(Knoepfe::Ok) << int(Symbol::Information) << int(Antwort::Ok) << QStringList{"OK"}
-                            << "OK" << "OK" << int(QMessageBox::Information);
-        QTest::newRow("Wiederholen/Abbrechen") << int(Knoepfe::WiederholenAbbrechen) << int(Symbol::Kritisch)
-                                               << int(Antwort::Abbrechen) << QStringList{"&Wiederholen", "Abbrechen"}
-                                               << "Abbrechen" << "Abbrechen" << int(QMessageBox::Critical);
-        QTest::newRow("Ja/Nein/Abbrechen") << int(Knoepfe::JaNeinAbbrechen) << int(Symbol::Ausrufezeichen)
-                                           << int(Antwort::Nein) << QStringList{"&Ja", "&Nein", "Abbrechen"} << "&Nein"
-                                           << "Abbrechen" << int(QMessageBox::Warning);
+        QTest::newRow("OK") << int(Knoepfe::Ok) << int(Symbol::Information) << int(Antwort::Ok)
+                            << QStringList{"OK"} << "OK"
+                            << "OK" << int(QMessageBox::Information);
+        QTest::newRow("Wiederholen/Abbrechen")
+            << int(Knoepfe::WiederholenAbbrechen) << int(Symbol::Kritisch) << int(Antwort::Abbrechen)
+            << QStringList{"&Wiederholen", "Abbrechen"} << "Abbrechen"
+            << "Abbrechen" << int(QMessageBox::Critical);
+        QTest::newRow("Ja/Nein/Abbrechen")
+            << int(Knoepfe::JaNeinAbbrechen) << int(Symbol::Ausrufezeichen) << int(Antwort::Nein)
+            << QStringList{"&Ja", "&Nein", "Abbrechen"} << "&Nein"
+            << "Abbrechen" << int(QMessageBox::Warning);
     }
     void knoepfeSymbolUndVorauswahl() {
         QFETCH(int, knoepfe);

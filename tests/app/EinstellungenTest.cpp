@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace gw {
@@ -55,12 +54,15 @@ TEST_F(Einstellungsspeicher, KnopfschalterFolgenDemZahlwert) {
         bool erwartet;
     };
     const Fall faelle[] = {
-        {"0", false}, {"1", true},     {"-1", true},  {"2", true},   {"abc", false}, {"", true}, // empty: default "1"
+        {"0", false},   {"1", true},    {"-1", true},  {"2", true},  {"abc", false},
+        {"", true}, // empty: default "1"
         {" 0 ", false}, {"0.0", false}, {"0.5", true}, {"1x", true}, {"&H0", false},
     };
     for (const Fall& f : faelle) {
-        ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regButtonLeave"), QString::fromUtf8(f.gespeichert)));
-        ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regButtonReset"), QString::fromUtf8(f.gespeichert)));
+        ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regButtonLeave"),
+                                     QString::fromUtf8(f.gespeichert)));
+        ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regButtonReset"),
+                                     QString::fromUtf8(f.gespeichert)));
         Einstellungen e;
         EinstellungenLaden(reg, e);
         EXPECT_EQ(e.ButtonLeave, f.erwartet) << '"' << f.gespeichert << '"';
@@ -74,9 +76,9 @@ TEST(Zahlwert, LiestDieFuehrendeZahlWieEinstellungenSieMeinen) {
         double wert;
     };
     const Fall faelle[] = {
-        {"12abc", 12}, {" 1 2 ", 12},  {"-3.5", -3.5}, {"+4", 4},     {"1e3", 1000}, {"2D2", 200},
-        {"&H1F", 31},  {"&o17", 15},   {".5", 0.5},    {"abc", 0},    {"", 0},       {"-", 0},
-        {"1e", 1},     {"3 . 2", 3.2}, {"7,5", 7},     {"\t\n9", 9},  {"&Z1", 0},
+        {"12abc", 12}, {" 1 2 ", 12},  {"-3.5", -3.5}, {"+4", 4},    {"1e3", 1000}, {"2D2", 200},
+        {"&H1F", 31},  {"&o17", 15},   {".5", 0.5},    {"abc", 0},   {"", 0},       {"-", 0},
+        {"1e", 1},     {"3 . 2", 3.2}, {"7,5", 7},     {"\t\n9", 9}, {"&Z1", 0},
     };
     for (const Fall& f : faelle)
         EXPECT_DOUBLE_EQ(Zahlwert(f.text), f.wert) << '"' << f.text << '"';
@@ -88,8 +90,8 @@ TEST(Zahlwert, Als16BitZahlMitHalbenZurGeradenUndOhneUeberlauf) {
         std::int16_t wert;
     };
     const Fall faelle[] = {
-        {"1.5", 2},         {"2.5", 2},  {"-2.5", -2},  {"3", 3},       {"32767", 32767},
-        {"-32768", -32768}, {"32768", 0}, {"1e10", 0}, {"1e400", 0},   {"abc", 0},
+        {"1.5", 2},         {"2.5", 2},   {"-2.5", -2}, {"3", 3},     {"32767", 32767},
+        {"-32768", -32768}, {"32768", 0}, {"1e10", 0},  {"1e400", 0}, {"abc", 0},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(Zahlwert16(f.text), f.wert) << '"' << f.text << '"';
@@ -115,7 +117,8 @@ TEST_F(Einstellungsspeicher, TexteKommenUnveraendertZurueck) {
 
 TEST_F(Einstellungsspeicher, LeererOderFehlenderWertLiefertDieVorgabe) {
     ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regFolderForGWDs"), QString()));
-    EXPECT_EQ(Lesen(QStringLiteral("regFolderForGWDs"), QStringLiteral("vorgabe")), QStringLiteral("vorgabe"));
+    EXPECT_EQ(Lesen(QStringLiteral("regFolderForGWDs"), QStringLiteral("vorgabe")),
+              QStringLiteral("vorgabe"));
     EXPECT_EQ(Lesen(QStringLiteral("gibtEsNicht"), QStringLiteral("vorgabe")), QStringLiteral("vorgabe"));
     EXPECT_EQ(reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, QStringLiteral("andererAbschnitt"),
                               QStringLiteral("regFolderForGWDs"), QStringLiteral("v")),
@@ -145,8 +148,9 @@ TEST_F(Einstellungsspeicher, LoeschenEinesWertesUndDesGanzenAbschnitts) {
     EXPECT_EQ(Lesen(QStringLiteral("regFolderForReports")), QString());
     EXPECT_FALSE(reg.cDeleteSetting(regSettings));
     EXPECT_FALSE(reg.cDeleteSetting(QString())); // never the whole application key
-    EXPECT_EQ(reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, QStringLiteral("anderer"), QStringLiteral("bleibt")),
-              QStringLiteral("ja"));
+    EXPECT_EQ(
+        reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, QStringLiteral("anderer"), QStringLiteral("bleibt")),
+        QStringLiteral("ja"));
 }
 
 TEST(RegSettings, FirmaUndProgrammnameWerdenGetrimmtUndFallenAufVorgaben) {
@@ -184,8 +188,10 @@ TEST_F(Einstellungsspeicher, DieListeDerLetztenKontrollenKommtVollstaendigZuruec
 }
 
 TEST(Programmordner, EndetMitGenauEinemSchraegstrich) {
-    EXPECT_EQ(OrdnerMitSchraegstrich(QStringLiteral("/opt/gatewardensoft")), QStringLiteral("/opt/gatewardensoft/"));
-    EXPECT_EQ(OrdnerMitSchraegstrich(QStringLiteral("/opt/gatewardensoft/")), QStringLiteral("/opt/gatewardensoft/"));
+    EXPECT_EQ(OrdnerMitSchraegstrich(QStringLiteral("/opt/gatewardensoft")),
+              QStringLiteral("/opt/gatewardensoft/"));
+    EXPECT_EQ(OrdnerMitSchraegstrich(QStringLiteral("/opt/gatewardensoft/")),
+              QStringLiteral("/opt/gatewardensoft/"));
     EXPECT_EQ(OrdnerMitSchraegstrich(QStringLiteral("/")), QStringLiteral("/"));
 }
 

@@ -3,6 +3,7 @@
 // How a real window manager's close request fares is tested under Xvfb.
 
 #include "app/Fensterdienste.h"
+
 #include "app/X11Feststelltaste.h"
 
 #include <QCloseEvent>

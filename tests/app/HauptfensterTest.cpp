@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 
 using namespace gw;
@@ -49,7 +48,8 @@ class HauptfensterTest : public QObject {
     std::unique_ptr<Programmstart> start;
 
     void NeueAnwendung() {
-        anwendung = std::make_unique<Anwendung>(Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste});
+        anwendung =
+            std::make_unique<Anwendung>(Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste});
         reg = std::make_unique<cRegSettings>();
         start = std::make_unique<Programmstart>(*anwendung, *reg, programmOrdner->path());
     }
@@ -70,8 +70,7 @@ class HauptfensterTest : public QObject {
         return start->hauptfenster();
     }
 
-    template <typename T>
-    T* Element(const char* name) {
+    template <typename T> T* Element(const char* name) {
         return start->hauptfenster()->findChild<T*>(QString::fromUtf8(name));
     }
 
@@ -112,9 +111,11 @@ private slots:
         QCOMPARE(bediener.meldungen.size(), 1u);
         const Meldung& m = bediener.meldungen[0];
         const std::string ordner = programmOrdner->path().toStdString() + "/";
-        QCOMPARE(m.text, Sounddateien + ordner +
-                             " liegen.\r\n\r\nStellen Sie die Dateien wieder her, oder installieren Sie Billetmachine "
-                             "Gatewardensoft neu.");
+        QCOMPARE(
+            m.text,
+            Sounddateien + ordner +
+                " liegen.\r\n\r\nStellen Sie die Dateien wieder her, oder installieren Sie Billetmachine "
+                "Gatewardensoft neu.");
         QCOMPARE(m.titel, std::string("Sounddateien"));
         QVERIFY(m.knoepfe == Knoepfe::Ok && m.symbol == Symbol::Kritisch);
         QVERIFY(!start->splash()->isVisible());
@@ -178,11 +179,12 @@ private slots:
             QVERIFY2(Element<QLabel>(name), name);
         for (const char* name : {"m_protokolle", "m_Hilfe", "m_popup"})
             QVERIFY2(Element<QMenu>(name), name);
-        for (const char* name : {"m_protokolle_trenn", "m_protokolle_AndereDatei", "m_Hilfe_Hilfe", "m_Hilfe_Über",
-                                 "m_popup_deaktivieren", "m_popup_esc"})
+        for (const char* name : {"m_protokolle_trenn", "m_protokolle_AndereDatei", "m_Hilfe_Hilfe",
+                                 "m_Hilfe_Über", "m_popup_deaktivieren", "m_popup_esc"})
             QVERIFY2(Element<QAction>(name), name);
         QCOMPARE(start->hauptfenster()->findChildren<QAction*>("m_protokolle_item").size(), 10);
-        for (const char* name : {"Image1", "lblProductName", "Label2", "lblCompanyProduct", "labVersion", "lblWWW"})
+        for (const char* name :
+             {"Image1", "lblProductName", "Label2", "lblCompanyProduct", "labVersion", "lblWWW"})
             QVERIFY2(start->splash()->findChild<QWidget*>(name), name);
         QCOMPARE(start->hauptfenster()->windowTitle(), QStringLiteral("Billetmachine Gatewardensoft"));
         // The hidden menu is not in the menu bar.
@@ -199,8 +201,8 @@ private slots:
         QTest::newRow("Strg + links") << int(Qt::LeftButton) << int(Qt::ControlModifier) << false;
         QTest::newRow("Strg + Umschalt + rechts")
             << int(Qt::RightButton) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
-        QTest::newRow("Strg + Alt + rechts") << int(Qt::RightButton) << int(Qt::ControlModifier | Qt::AltModifier)
-                                             << false;
+        QTest::newRow("Strg + Alt + rechts")
+            << int(Qt::RightButton) << int(Qt::ControlModifier | Qt::AltModifier) << false;
     }
     void verstecktesMenueNurMitStrgUndRechterMaustaste() {
         QFETCH(int, knopf);
@@ -209,7 +211,8 @@ private slots:
         QVERIFY(Gestartet());
         QVERIFY(QTest::qWaitForWindowExposed(start->hauptfenster()));
         QMenu* popup = Element<QMenu>("m_popup");
-        QTest::mousePress(Element<QLabel>("labVersion"), Qt::MouseButton(knopf), Qt::KeyboardModifiers::fromInt(tasten));
+        QTest::mousePress(Element<QLabel>("labVersion"), Qt::MouseButton(knopf),
+                          Qt::KeyboardModifiers::fromInt(tasten));
         QCOMPARE(popup->isVisible(), oeffnet);
         popup->hide();
     }
@@ -226,8 +229,10 @@ private slots:
         QVERIFY(Gestartet());
         QVERIFY(!anwendung->einstellungen.ButtonLeave);
         QVERIFY(!anwendung->einstellungen.ButtonReset);
-        QCOMPARE(reg->cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, "regButtonLeave"), QStringLiteral("0"));
-        QCOMPARE(reg->cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, "regButtonReset"), QStringLiteral("0"));
+        QCOMPARE(reg->cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, "regButtonLeave"),
+                 QStringLiteral("0"));
+        QCOMPARE(reg->cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, "regButtonReset"),
+                 QStringLiteral("0"));
     }
 
     void berichteMenueFolgtDerListe() {
@@ -295,14 +300,17 @@ private slots:
 
         Element<QPushButton>("cmdVideo")->click();
         QTest::mouseClick(Element<QLabel>("labLink"), Qt::LeftButton);
-        QCOMPARE(bediener.geoeffnet, (std::vector<std::string>{"https://www.billetmachine.example/video_anleitungen.htm",
-                                                                "https://www.billetmachine.example"}));
+        QCOMPARE(bediener.geoeffnet,
+                 (std::vector<std::string>{"https://www.billetmachine.example/video_anleitungen.htm",
+                                           "https://www.billetmachine.example"}));
 
         Element<QAction>("m_Hilfe_Über")->trigger();
         QCOMPARE(bediener.meldungen.size(), 1u);
         const Meldung& m = bediener.meldungen[0];
-        QCOMPARE(m.text, std::string("Billetmachine Gatewardensoft\r\nVersion " GW_VERSION
-                                     "\r\n\r\nMehr Informationen und Updates unter:\r\nhttps://www.billetmachine.example"));
+        QCOMPARE(m.text,
+                 std::string(
+                     "Billetmachine Gatewardensoft\r\nVersion " GW_VERSION
+                     "\r\n\r\nMehr Informationen und Updates unter:\r\nhttps://www.billetmachine.example"));
         QCOMPARE(m.titel, std::string("Über"));
         QVERIFY(m.symbol == Symbol::Information && m.knoepfe == Knoepfe::Ok);
     }

@@ -42,8 +42,10 @@ private slots:
         QTest::addColumn<int>("kontext");
         QTest::addColumn<QString>("seite");
         QTest::addColumn<QString>("titel");
-        QTest::newRow("Startseite") << 10 << "start.html" << "Willkommen bei Gatewardensoft";
-        QTest::newRow("Kontrolle") << 9200 << "kontrolle.html" << "Eine Veranstaltung prüfen – Schritt für Schritt";
+        QTest::newRow("Startseite") << 10 << "start.html"
+                                    << "Willkommen bei Gatewardensoft";
+        QTest::newRow("Kontrolle") << 9200 << "kontrolle.html"
+                                   << "Eine Veranstaltung prüfen – Schritt für Schritt";
     }
     void kontextnummerWaehltDieSeite() {
         QFETCH(int, kontext);

@@ -12,17 +12,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
+
+// clang-format off
+// Xlib last: its macros (None, Bool, Status, ...) clash with Qt's and GoogleTest's headers.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+// clang-format on
 
 namespace gw {
 namespace {
@@ -37,8 +38,9 @@ public:
         int rohr[2];
         ASSERT_EQ(::pipe(rohr), 0);
         const std::string protokoll = (std::filesystem::temp_directory_path() / "gw-xvfb.log").string();
-        ASSERT_TRUE(server_.starten({xvfb, "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {},
-                                    protokoll, rohr[1]));
+        ASSERT_TRUE(
+            server_.starten({xvfb, "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {},
+                            protokoll, rohr[1]));
         ::close(rohr[1]);
         std::string nummer;
         pollfd p{rohr[0], POLLIN, 0};
@@ -161,8 +163,8 @@ std::optional<unsigned long> ErlaubteFunktionen(QWidget& w) {
     unsigned long anzahl = 0, rest = 0;
     unsigned char* daten = nullptr;
     std::optional<unsigned long> funktionen;
-    if (XGetWindowProperty(d, static_cast<Window>(w.winId()), hinweise, 0, 5, False, AnyPropertyType, &typ, &format,
-                           &anzahl, &rest, &daten) == Success &&
+    if (XGetWindowProperty(d, static_cast<Window>(w.winId()), hinweise, 0, 5, False, AnyPropertyType, &typ,
+                           &format, &anzahl, &rest, &daten) == Success &&
         daten && format == 32 && anzahl >= 2) {
         const auto* werte = reinterpret_cast<unsigned long*>(daten);
         constexpr unsigned long MwmHintsFunctions = 1;
@@ -204,7 +206,9 @@ TEST(SchliessenEntfernen, DasFensterBietetKeinSchliessenUndUeberstehtDenFensterv
 
 // On a real X server Qt talks to the session bus; libdbus keeps a buffer for
 // the life of the process, which LeakSanitizer would report at exit.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

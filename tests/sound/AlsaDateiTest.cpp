@@ -3,15 +3,13 @@
 // were played. Without card and server, the station finds no device.
 
 #include "AlsaUmgebung.h"
-
 #include "FakeBediener.h"
 #include "sound/AlsaTonausgabe.h"
 #include "sound/WavDatei.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace gw {
@@ -29,7 +27,9 @@ std::vector<std::uint8_t> Signaldaten(std::int16_t signal) {
     return w ? w->daten : std::vector<std::uint8_t>{};
 }
 
-bool KarteVorhanden() { return fs::exists("/dev/snd/controlC0"); }
+bool KarteVorhanden() {
+    return fs::exists("/dev/snd/controlC0");
+}
 
 class AlsaDatei : public ::testing::Test {
 protected:
@@ -60,8 +60,8 @@ TEST_F(AlsaDatei, DieBytesDerSignaleKommenNacheinanderAmGeraetAn) {
     ASSERT_FALSE(erwartet.empty());
     ASSERT_FALSE(zweites.empty());
     erwartet.insert(erwartet.end(), zweites.begin(), zweites.end());
-    EXPECT_TRUE(Bytes(aufnahme) == erwartet) << "gespielt: " << Bytes(aufnahme).size() << " Bytes, erwartet "
-                                             << erwartet.size();
+    EXPECT_TRUE(Bytes(aufnahme) == erwartet)
+        << "gespielt: " << Bytes(aufnahme).size() << " Bytes, erwartet " << erwartet.size();
     EXPECT_EQ(bediener.pieptoene, 0);
 }
 
@@ -72,8 +72,8 @@ TEST_F(AlsaDatei, FehlendeOderUnlesbareDateiBleibtStill) {
     einstellungen.SoundPfad = ordner.string() + "/";
     {
         AlsaTonausgabe ton(einstellungen, bediener);
-        ton.SoundAbspielen(SignalGueltig);        // unreadable
-        ton.SoundAbspielen(SignalUngueltig);      // missing
+        ton.SoundAbspielen(SignalGueltig);         // unreadable
+        ton.SoundAbspielen(SignalUngueltig);       // missing
         ton.SoundAbspielen(SignalFalscherEingang); // missing
         ton.SoundAbspielen(7);                     // no such signal
         EXPECT_TRUE(ton.WartenBisStill(std::chrono::seconds(5)));

@@ -6,12 +6,10 @@
 // configuration afresh.
 
 #include <alsa/asoundlib.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace gw::test {

@@ -4,10 +4,9 @@
 #include "sound/AlsaTonausgabe.h"
 #include "sound/WavDatei.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace gw {
 namespace {

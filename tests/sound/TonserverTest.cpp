@@ -4,18 +4,16 @@
 // cut-off of a running signal can be heard in a recording of the sink.
 
 #include "AlsaUmgebung.h"
-
 #include "FakeBediener.h"
 #include "Hintergrundprozess.h"
 #include "sound/AlsaMixer.h"
 #include "sound/AlsaTonausgabe.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <numbers>
 
@@ -32,20 +30,23 @@ protected:
         ASSERT_FALSE(pulseaudio.empty()) << "pulseaudio fehlt (scripts/install-deps installiert es)";
         ASSERT_FALSE(test::ProgrammFinden("pactl").empty()) << "pactl fehlt (pulseaudio-utils)";
         const fs::path ordner = umgebung.ordner();
-        ASSERT_TRUE(server.starten({pulseaudio, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                    "--load=module-native-protocol-unix auth-anonymous=1",
-                                    "--load=module-null-sink sink_name=nullsink"},
-                                   {}, (ordner / "pulseaudio.log").string()));
-        const bool bereit = test::WartenBis(
-            [&] { return fs::exists(ordner / "pulse" / "native") || !server.laeuft(); }, 10s);
-        ASSERT_TRUE(bereit && server.laeuft()) << "der Tonserver startet nicht, siehe " << ordner / "pulseaudio.log";
+        ASSERT_TRUE(
+            server.starten({pulseaudio, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                            "--load=module-native-protocol-unix auth-anonymous=1",
+                            "--load=module-null-sink sink_name=nullsink"},
+                           {}, (ordner / "pulseaudio.log").string()));
+        const bool bereit =
+            test::WartenBis([&] { return fs::exists(ordner / "pulse" / "native") || !server.laeuft(); }, 10s);
+        ASSERT_TRUE(bereit && server.laeuft())
+            << "der Tonserver startet nicht, siehe " << ordner / "pulseaudio.log";
         // The sound server's ALSA device is configured only while it runs.
         test::AlsaUmgebung::Neuladen();
     }
     void TearDown() override { server.beenden(); }
 
     std::string Pactl(const std::string& argumente) {
-        return test::Befehl("XDG_RUNTIME_DIR='" + umgebung.ordner().string() + "' pactl " + argumente + " 2>&1")
+        return test::Befehl("XDG_RUNTIME_DIR='" + umgebung.ordner().string() + "' pactl " + argumente +
+                            " 2>&1")
             .value_or("");
     }
 
@@ -179,10 +180,10 @@ TEST_F(Tonserver, EinNeuesSignalBrichtDasLaufendeAb) {
 
     const fs::path aufnahme = umgebung.ordner() / "aufnahme.raw";
     test::Hintergrundprozess rekorder;
-    ASSERT_TRUE(rekorder.starten({test::ProgrammFinden("parec"), "-d", "nullsink.monitor", "--raw",
-                                  "--format=s16le", "--rate=44100", "--channels=1", "--latency-msec=20",
-                                  aufnahme.string()},
-                                 {}, (umgebung.ordner() / "parec.log").string()));
+    ASSERT_TRUE(
+        rekorder.starten({test::ProgrammFinden("parec"), "-d", "nullsink.monitor", "--raw", "--format=s16le",
+                          "--rate=44100", "--channels=1", "--latency-msec=20", aufnahme.string()},
+                         {}, (umgebung.ordner() / "parec.log").string()));
     ASSERT_TRUE(test::WartenBis([&] { return !Pactl("list short source-outputs").empty(); }, 10s));
 
     test::FakeBediener bediener;
@@ -190,7 +191,8 @@ TEST_F(Tonserver, EinNeuesSignalBrichtDasLaufendeAb) {
         AlsaTonausgabe ton(einstellungen, bediener);
         ton.SoundAbspielen(SignalUngueltig);
         // Cut in once the low tone is really sounding.
-        ASSERT_TRUE(test::WartenBis([&] { return Hoeren(aufnahme).tief >= 20; }, 20s)) << "der erste Ton kommt nicht an";
+        ASSERT_TRUE(test::WartenBis([&] { return Hoeren(aufnahme).tief >= 20; }, 20s))
+            << "der erste Ton kommt nicht an";
         ton.SoundAbspielen(SignalGueltig);
         ASSERT_TRUE(ton.WartenBisStill(30s));
         // Until the recording holds the whole high tone (the sink lags behind).

@@ -2,9 +2,8 @@
 
 #include "sound/WavDatei.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace gw {
@@ -70,11 +69,11 @@ TEST(WavDatei, WasNichtAbspielbarIstGiltAlsKeineDatei) {
     const std::string faelle[] = {
         "",
         "not a wave file at all",
-        Wav({2, 1, 22050, 4}, daten),       // ADPCM
-        Wav({1, 0, 22050, 16}, daten),      // no channels
-        Wav({1, 1, 10, 16}, daten),         // absurd rate
-        Wav({1, 1, 22050, 12}, daten),      // odd sample width
-        Wav({1, 1, 22050, 16}, ""),         // no samples
+        Wav({2, 1, 22050, 4}, daten),                // ADPCM
+        Wav({1, 0, 22050, 16}, daten),               // no channels
+        Wav({1, 1, 10, 16}, daten),                  // absurd rate
+        Wav({1, 1, 22050, 12}, daten),               // odd sample width
+        Wav({1, 1, 22050, 16}, ""),                  // no samples
         Wav({1, 1, 22050, 16}, daten).substr(0, 30), // cut off inside the format chunk
     };
     for (const std::string& f : faelle)

@@ -4,21 +4,20 @@
 // are looked up in PATH; a missing one is reported by name so that the
 // test can fail with a clear message.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include <chrono>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -31,7 +30,8 @@ inline std::string ProgrammFinden(const std::string& name) {
     std::size_t pos = 0;
     while (pos <= rest.size()) {
         const std::size_t ende = rest.find(':', pos);
-        const std::string ordner = rest.substr(pos, ende == std::string::npos ? std::string::npos : ende - pos);
+        const std::string ordner =
+            rest.substr(pos, ende == std::string::npos ? std::string::npos : ende - pos);
         const std::string kandidat = (ordner.empty() ? "." : ordner) + "/" + name;
         if (::access(kandidat.c_str(), X_OK) == 0)
             return kandidat;
@@ -76,7 +76,8 @@ public:
         posix_spawn_file_actions_t aktionen;
         posix_spawn_file_actions_init(&aktionen);
         posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&aktionen, 1, protokoll.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&aktionen, 1, protokoll.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
         posix_spawn_file_actions_adddup2(&aktionen, 1, 2);
         if (weitergeben >= 0)
             posix_spawn_file_actions_adddup2(&aktionen, weitergeben, 3);
@@ -142,8 +143,7 @@ inline std::optional<std::string> Befehl(const std::string& befehl) {
 }
 
 // Waits until `bedingung` holds, checking every 20 ms; false after `hoechstens`.
-template <typename F>
-bool WartenBis(F bedingung, std::chrono::milliseconds hoechstens) {
+template <typename F> bool WartenBis(F bedingung, std::chrono::milliseconds hoechstens) {
     const auto ende = std::chrono::steady_clock::now() + hoechstens;
     while (!bedingung()) {
         if (std::chrono::steady_clock::now() > ende)
