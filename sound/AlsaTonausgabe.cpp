@@ -133,6 +133,12 @@ struct AlsaTonausgabe::Spieler {
                 return;
             WavDatei wav = std::move(*auftrag);
             auftrag.reset();
+            // A signal handed over while the device was failing finds it
+            // closed: open it anew, or let this signal stay silent.
+            if (!pcm && !oeffnen()) {
+                stillGeworden.notify_all();
+                continue;
+            }
             const std::uint64_t meine = nummer;
             snd_pcm_t* p = pcm;
             spielt = true;

@@ -82,6 +82,17 @@ TEST_F(AlsaDatei, FehlendeOderUnlesbareDateiBleibtStill) {
     EXPECT_EQ(bediener.pieptoene, 0);
 }
 
+// A device that opens but fails while playing (its file is full) is closed
+// and opened anew; signals handed over meanwhile must not reach the closed
+// one. Scans in quick succession hit that moment within a few thousand.
+TEST_F(AlsaDatei, EinGeraetDasBeimSpielenVersagtHaeltDieStationNichtAuf) {
+    umgebung.Asoundrc("pcm.!default {\n type file\n slave.pcm \"null\"\n file \"/dev/full\"\n format \"raw\"\n}\n");
+    AlsaTonausgabe ton(einstellungen, bediener);
+    for (int i = 0; i < 5000; ++i)
+        ton.SoundAbspielen(static_cast<std::int16_t>(i % 3));
+    EXPECT_TRUE(ton.WartenBisStill(std::chrono::seconds(10)));
+}
+
 TEST_F(AlsaDatei, EinGeraetDasSichOeffnenLaesstZaehltAlsAusgabe) {
     AlsaTonausgabe ton(einstellungen, bediener);
     EXPECT_GE(ton.AnzahlAusgabegeraete(), 1);
