@@ -21,6 +21,26 @@ TEST(Entschluesseln, DreistelligerCodeIstWertMinusDreissig) {
     EXPECT_EQ(Entschluesseln("012", 777), -18);
 }
 
+// Values worked out by hand from the decoding rules, so that every pass over
+// the groups is pinned down (the ticket generator only inverts six-digit codes).
+TEST(Entschluesseln, MehrereGruppenNachDenRegeln) {
+    const struct {
+        const char* code;
+        std::int32_t key;
+        std::optional<std::int32_t> wert;
+    } faelle[] = {
+        {"00", 5, -30},                    // two digits round to one group
+        {"999", 1, 969},                   // a group above 99 after - 30 gives three digits
+        {"12345", 777, 115183},            // five digits: groups 123 and 45 -> 115, 183
+        {"123456789", 31415, 600744333},   // three groups: all four passes act -> 600, 744, 333
+        {"1234567890", 4711, 688948413},   // ten digits round to three groups; the 0 is not read
+        {"987654321", -4711, 238},         // 0, 238, -739: the minus sign of the last group ends the number
+        {"123456789012", 12345, std::nullopt}, // 486, 887, 95, 104: beyond 32 bits
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Entschluesseln(f.code, f.key), f.wert) << f.code << " " << f.key;
+}
+
 TEST(Entschluesseln, NurDieResteDesSchluesselsZaehlen) {
     // 233 * 239 * k keeps both remainders of a six-digit code's factors.
     const std::int32_t key = 4711;
