@@ -64,6 +64,37 @@ TEST(Textleser, UebergrosseZeileIstEinLesefehler) {
     EXPECT_EQ(lies(lang + "\r\n", "Z")[0].size(), Textleser::HoechstlaengeEintrag);
 }
 
+// Endless input of full-length lines, produced as it is read.
+class EndloseZeilen : public std::streambuf {
+protected:
+    int_type underflow() override {
+        for (char& c : puffer_)
+            c = ++position_ % Textleser::HoechstlaengeEintrag == 0 ? '\n' : 'x';
+        setg(puffer_, puffer_, puffer_ + sizeof puffer_);
+        return traits_type::to_int_type(puffer_[0]);
+    }
+
+private:
+    char puffer_[4096];
+    std::uint64_t position_ = 0;
+};
+
+TEST(Textleser, HoertNachDemHoechstumfangAuf) {
+    EndloseZeilen quelle;
+    Textleser leser(quelle);
+    std::uint64_t gelesen = 0;
+    int zeilen = 0;
+    for (; zeilen < 1000; ++zeilen) {
+        const auto zeile = leser.Zeile();
+        if (!zeile)
+            break;
+        gelesen += zeile->size() + 1;
+    }
+    EXPECT_LT(zeilen, 1000);
+    EXPECT_LE(gelesen, Textleser::HoechstumfangDatei);
+    EXPECT_FALSE(leser.Feld());
+}
+
 TEST(Feldwerte, Ganzzahlen) {
     const struct {
         std::string_view text;
