@@ -31,21 +31,6 @@ public:
     std::int16_t signal = SignalUngueltig;
 };
 
-// Nobody at the door to answer: every question is cancelled, its text goes to stderr.
-class Abbrechender final : public Bediener {
-public:
-    explicit Abbrechender(std::ostream& fehler) : fehler_(fehler) {}
-    Antwort melden(const Meldung& m) override {
-        fehler_ << FuerKonsole(m.text) << '\n';
-        return m.knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Abbrechen;
-    }
-    void piepen() override {}
-    void oeffnen(const std::string&) override {}
-
-private:
-    std::ostream& fehler_;
-};
-
 struct Optionen {
     bool ausgang = false;
     bool muster = false;
@@ -89,7 +74,7 @@ int BefehlCheck(const Aufruf& aufruf) {
     Kontrolle k = KontrolleFuer(*v, *auffuehrung);
     k.Modus = o.ausgang ? 1 : 0;
     k.Musterkartenmodus = o.muster;
-    Abbrechender bediener(aufruf.fehler);
+    Konsolenbediener bediener(aufruf.fehler);
     const Systemuhr uhr;
     const auto bloeckeSetzen = [&](bool alle) {
         k.BlockZugelassen.assign(k.BlockZugelassen.size(), alle);

@@ -20,12 +20,6 @@ std::optional<std::int16_t> AuffuehrungArgument(const std::string& text, const V
     return static_cast<std::int16_t>(*p);
 }
 
-std::string FuerKonsole(std::string text) {
-    for (auto pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", pos))
-        text.erase(pos, 1);
-    return text;
-}
-
 Kontrolle KontrolleFuer(const Veranstaltung& v, std::int16_t auffuehrung) {
     Kontrolle k;
     k.Auffuehrung = auffuehrung;

@@ -17,9 +17,6 @@ namespace gw::werkzeug {
 // event; a message on the error stream when it is not one of its performances.
 std::optional<std::int16_t> AuffuehrungArgument(const std::string& text, const Veranstaltung& v, std::ostream& fehler);
 
-// CR LF line ends of the station's texts as plain LF for the console.
-std::string FuerKonsole(std::string text);
-
 // A check of that performance with the arrays of a freshly loaded event and
 // the protocol path set.
 Kontrolle KontrolleFuer(const Veranstaltung& v, std::int16_t auffuehrung);

@@ -1,6 +1,5 @@
 #include "Werkzeug.h"
 
-#include "core/Bediener.h"
 #include "core/Feldwerte.h"
 #include "core/Kontrolle.h"
 #include "core/VeranstaltungLaden.h"
@@ -20,29 +19,19 @@ constexpr Befehl Tabelle[] = {
 #undef GW_BEFEHL
 };
 
-// The station's messages go to the error stream, with plain line ends.
-class Konsolenbediener final : public Bediener {
-public:
-    explicit Konsolenbediener(std::ostream& fehler) : fehler_(fehler) {}
-    Antwort melden(const Meldung& meldung) override {
-        std::string text = meldung.text;
-        for (auto pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", pos))
-            text.erase(pos, 1);
-        fehler_ << text << '\n';
-        gemeldet = true;
-        return meldung.vorauswahl;
-    }
-    void piepen() override { gepiept = true; }
-    void oeffnen(const std::string&) override {} // the message names the address already
-
-    bool gemeldet = false;
-    bool gepiept = false;
-
-private:
-    std::ostream& fehler_;
-};
-
 } // namespace
+
+std::string FuerKonsole(std::string text) {
+    for (auto pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", pos))
+        text.erase(pos, 1);
+    return text;
+}
+
+Antwort Konsolenbediener::melden(const Meldung& meldung) {
+    fehler_ << FuerKonsole(meldung.text) << '\n';
+    gemeldet = true;
+    return meldung.knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Abbrechen;
+}
 
 std::span<const Befehl> Befehle() {
     return Tabelle;

@@ -6,6 +6,7 @@
 // that defines its function; the table, the usage text and the argument-count
 // check come from that line.
 
+#include "core/Bediener.h"
 #include "core/Veranstaltung.h"
 
 #include <cstdint>
@@ -53,6 +54,26 @@ int Benutzungsfehler(std::ostream& fehler);
 
 // A whole number given on the command line, within its bounds.
 std::optional<std::int64_t> ZahlArgument(std::string_view text, std::int64_t von, std::int64_t bis);
+
+// CR LF line ends of the station's texts as plain LF for the console.
+std::string FuerKonsole(std::string text);
+
+// The station's operator at the console: its messages go to the error stream.
+// Nobody is there to answer, so an OK box is acknowledged and every other
+// question (Retry/Cancel) is cancelled.
+class Konsolenbediener final : public Bediener {
+public:
+    explicit Konsolenbediener(std::ostream& fehler) : fehler_(fehler) {}
+    Antwort melden(const Meldung& meldung) override;
+    void piepen() override { gepiept = true; }
+    void oeffnen(const std::string&) override {} // the message names the address already
+
+    bool gemeldet = false;
+    bool gepiept = false;
+
+private:
+    std::ostream& fehler_;
+};
 
 // Loads an event file as the station does. On failure the station's own
 // message (or, where the station has none, a line of the tool's) is on the
