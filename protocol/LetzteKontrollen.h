@@ -18,9 +18,6 @@ using Kontrollliste = std::array<LetzteKontrolle, 10>;
 // entries above it move down by one.
 void KontrolleEintragen(Kontrollliste& liste, const LetzteKontrolle& neu);
 
-// Section and value names of the list in the settings store.
-inline constexpr const char* KontrolllistenAbschnitt = "regSettings";
-
 // Every entry as (value name, value), index 0 to 9, each entry in the order
 // File, Performance (decimal), Description, Date: regLastChecks_File0, ...
 std::vector<std::pair<std::string, std::string>> KontrolllistenWerte(const Kontrollliste& liste);
