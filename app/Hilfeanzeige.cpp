@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <optional>
 
 namespace gw {
@@ -56,10 +57,32 @@ Inhalt InhaltLesen(const QString& ordner) {
     return inhalt;
 }
 
+// The help window stays above the window that asked for it. A modal
+// question is no owner: its modality would lock the help as well.
+void BesitzerSetzen(HilfeFenster& hilfe, QWidget* besitzer) {
+    QWidget* fenster = besitzer ? besitzer->window() : nullptr;
+    QWindow* eigner = fenster && !fenster->isModal() ? fenster->windowHandle() : nullptr;
+    hilfe.winId(); // the native window, so that the owner can be set before it is shown
+    QWindow* eigenes = hilfe.windowHandle();
+    if (!eigenes || eigenes->transientParent() == eigner)
+        return;
+    // The window system learns of an owner when the window is shown.
+    if (hilfe.isVisible())
+        hilfe.hide();
+    eigenes->setTransientParent(eigner);
+}
+
 } // namespace
 
-HilfeFenster::HilfeFenster(QWidget* parent) : QWidget(parent, Qt::Window) {
+// A dialog-type window, since X11 window managers keep only those above
+// the window they belong to; it keeps its minimise and maximise buttons.
+HilfeFenster::HilfeFenster(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("fHilfe"));
+    // Help opens beside the work and leaves the keyboard where it was: at
+    // the door the scanner types into the checker window, also while the
+    // help is open.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Gatewardensoft Hilfe"));
     resize(900, 640);
 
@@ -148,9 +171,9 @@ void Hilfeanzeige::HilfeAnzeigen(QWidget* besitzer, std::int16_t kontext) {
     } else {
         fenster_->InhaltSetzen(ordner_, inhalt.themen);
     }
+    BesitzerSetzen(*fenster_, besitzer);
     fenster_->showNormal();
     fenster_->raise();
-    fenster_->activateWindow();
 
     std::optional<Hilfethema> thema;
     for (const Hilfethema& t : inhalt.themen) {

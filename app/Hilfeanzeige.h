@@ -3,6 +3,8 @@
 // listed in its table of contents "inhalt.txt", one topic a line:
 //     context number | file | title        ("-" for a page without a number)
 // The help window shows the contents on the left and the page on the right.
+// It stays above the window that asked for it and leaves the keyboard with
+// that window.
 
 #include "app/Fensterdienste.h"
 #include "core/Bediener.h"

@@ -5,6 +5,7 @@
 #include "FakeBediener.h"
 #include "app/Hilfeanzeige.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace gw;
 
@@ -62,6 +64,27 @@ private slots:
         QCOMPARE(Ausgewaehlt(f), titel);
         QVERIFY(f->findChild<QTextBrowser*>("txtHilfe")->toPlainText().contains(titel));
         QCOMPARE(Inhalt(f).size(), 9);
+    }
+
+    // The help belongs to the window that asked, but not to a modal question:
+    // that question's modality would lock the help too.
+    void dieHilfeGehoertZumFensterDasSieZeigt() {
+        test::FakeBediener bediener;
+        Hilfeanzeige hilfe(Hilfeordner, bediener);
+        QWidget fenster;
+        fenster.show();
+        QDialog frage(&fenster);
+        frage.setWindowModality(Qt::WindowModal);
+        frage.show();
+
+        hilfe.HilfeAnzeigen(&fenster, HilfeKontrolle);
+        QWindow* eigenes = hilfe.fenster()->windowHandle();
+        QVERIFY(eigenes);
+        QCOMPARE(eigenes->transientParent(), fenster.windowHandle());
+        hilfe.HilfeAnzeigen(&frage, HilfeKontrolle);
+        QCOMPARE(eigenes->transientParent(), static_cast<QWindow*>(nullptr));
+        QVERIFY(hilfe.fenster()->isVisible());
+        QVERIFY(hilfe.fenster()->isEnabled());
     }
 
     void inhaltWaehltUndLinksFuehren() {

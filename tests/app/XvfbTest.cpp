@@ -5,14 +5,19 @@
 // close request, are done on a second connection of the test, as the
 // keyboard and a window manager would.
 
+#include "FakeBediener.h"
 #include "Hintergrundprozess.h"
 #include "app/Fensterdienste.h"
+#include "app/Hilfeanzeige.h"
 #include "app/X11Feststelltaste.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -199,6 +204,47 @@ TEST(SchliessenEntfernen, DasFensterBietetKeinSchliessenUndUeberstehtDenFensterv
     EXPECT_EQ(fenster.schliessversuche, 0);
     EXPECT_TRUE(fenster.close()); // the program itself still can
     EXPECT_EQ(fenster.schliessversuche, 1);
+}
+
+// The window an X window is a transient of (its owner), or 0.
+Window Besitzer(Window w) {
+    Window besitzer = 0;
+    return XGetTransientForHint(XServer::test_, w, &besitzer) ? besitzer : 0;
+}
+
+// Help asked for from a window with a scanner's text box: the help stays
+// above that window, and what the scanner types next still lands in the box.
+TEST(Hilfe, DasHilfefensterLaesstDieTastaturBeimFensterDasSieZeigt) {
+    ASSERT_NE(XServer::test_, nullptr);
+    const std::string xdotool = test::ProgrammFinden("xdotool");
+    ASSERT_FALSE(xdotool.empty()) << "xdotool fehlt (scripts/install-deps installiert es)";
+    const auto ordner = std::filesystem::temp_directory_path() / ("gw-hilfe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(ordner);
+    std::ofstream(ordner / "inhalt.txt") << "9200 | kontrolle.html | Kontrolle\n";
+    std::ofstream(ordner / "kontrolle.html") << "<h1>Kontrolle</h1>";
+
+    QWidget fenster;
+    auto* txtBarcode = new QLineEdit(&fenster);
+    (new QVBoxLayout(&fenster))->addWidget(txtBarcode);
+    fenster.show();
+    EreignisseAbarbeiten(200ms);
+    fenster.activateWindow();
+    txtBarcode->setFocus();
+    EreignisseAbarbeiten(200ms);
+    ASSERT_TRUE(txtBarcode->hasFocus());
+
+    test::FakeBediener bediener;
+    Hilfeanzeige hilfe(QString::fromStdString(ordner.string()), bediener);
+    hilfe.HilfeAnzeigen(&fenster, HilfeKontrolle);
+    EreignisseAbarbeiten(300ms);
+    ASSERT_TRUE(hilfe.fenster() && hilfe.fenster()->isVisible());
+    EXPECT_EQ(Besitzer(static_cast<Window>(hilfe.fenster()->winId())), static_cast<Window>(fenster.winId()));
+
+    ASSERT_TRUE(test::Befehl(xdotool + " type --delay 5 12345678901234"));
+    EreignisseAbarbeiten(300ms);
+    EXPECT_EQ(txtBarcode->text(), QStringLiteral("12345678901234"));
+    EXPECT_TRUE(bediener.meldungen.empty());
+    std::filesystem::remove_all(ordner);
 }
 
 } // namespace
