@@ -66,6 +66,19 @@ QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, QRe
     return Steuerelement(new QLabel(text, eltern), name, ort);
 }
 
+// labScan holds 14 digits in bold 12 point; a longer text (the hand-over's
+// instruction, a stray long barcode) is set smaller instead of being cut
+// off at both ends of the centred label.
+void ScanZeigen(QLabel& labScan, const QString& text) {
+    QFont f = labScan.font();
+    f.setPointSize(12);
+    const int breite = labScan.contentsRect().width();
+    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(text) > breite)
+        f.setPointSize(f.pointSize() - 1);
+    labScan.setFont(f);
+    labScan.setText(text);
+}
+
 QString Auffuehrungstext(const Veranstaltung& v, int p) {
     if (p < 0 || p >= static_cast<int>(v.AuffuehrungText1.size()) || p >= static_cast<int>(v.AuffuehrungText2.size()))
         return {};
@@ -262,7 +275,7 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     const Veranstaltung& v = app_.veranstaltung;
     const Kontrolle& k = app_.kontrolle;
     txtBarcode_->clear();
-    labScan_->setText(QStringLiteral("Sie können nun die Eintrittskarten scannen."));
+    ScanZeigen(*labScan_, QStringLiteral("Sie können nun die Eintrittskarten scannen."));
     ErgebnisbereichLeeren();
     ModusWaehlen(0);
     labLog_->clear();
@@ -309,7 +322,7 @@ void fChecker::cmdCheck_Click() {
         return;
     }
 
-    labScan_->setText(text);
+    ScanZeigen(*labScan_, text);
     const std::string nummer = text.toStdString();
     Kontrolle& k = app_.kontrolle;
     KarteAuswerten(nummer, app_.veranstaltung, k,

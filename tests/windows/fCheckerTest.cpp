@@ -207,6 +207,7 @@ private slots:
                 taste(s.vorher);
             scannen(s.eingabe);
             QCOMPARE(text("labScan"), QString::fromStdString(s.eingabe));
+            QCOMPARE(el("labScan")->font().pointSize(), 12);
             QCOMPARE(text("labErgebnis"), QString::fromUtf8(s.haupttext));
             QVERIFY2(hinten("labErgebnis") == s.farbe, fall);
             QVERIFY2(gemalt("labErgebnis") == s.farbe, fall); // what reaches the screen
@@ -622,6 +623,10 @@ private slots:
         QCOMPARE(text("labAufführung"), auffuehrung);
         QCOMPARE(text("labSitzplätze"), QStringLiteral("466"));
         QCOMPARE(text("labScan"), QStringLiteral("Sie können nun die Eintrittskarten scannen."));
+        // Shown whole, not cut off at both ends of the centred label.
+        auto* labScan = el<QLabel>("labScan");
+        QVERIFY(QFontMetrics(labScan->font()).horizontalAdvance(labScan->text()) <= labScan->contentsRect().width());
+        QVERIFY(labScan->font().bold());
         QCOMPARE(text("labErgebnis"), QString());
         QCOMPARE(hinten("labErgebnis"), hinten("shpHintergrund"));
         QVERIFY(!el("labErgebnisZusatz")->autoFillBackground());
