@@ -47,7 +47,8 @@ void Ton(Spur& s, double ab, double dauer, double hz, const std::vector<double>&
     }
 }
 
-void Schreiben(const std::string& pfad, Spur s) {
+// False when the file could not be written whole.
+bool Schreiben(const std::string& pfad, Spur s) {
     double spitze = 0;
     for (double v : s)
         spitze = std::max(spitze, std::abs(v));
@@ -81,8 +82,12 @@ void Schreiben(const std::string& pfad, Spur s) {
     u32(datenBytes);
     for (std::int16_t p : proben)
         u16(static_cast<std::uint16_t>(p));
-    if (!aus)
+    aus.close();
+    if (!aus) {
         std::fprintf(stderr, "cannot write %s\n", pfad.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -98,7 +103,7 @@ int main(int argc, char** argv) {
     Spur gueltig = Leer(0.55);
     Ton(gueltig, 0.00, 0.55, 1318.5, {1.0, 0.35, 0.12}, 0.12);
     Ton(gueltig, 0.13, 0.42, 1760.0, {1.0, 0.35, 0.12}, 0.16);
-    Schreiben(ordner + "valid.wav", gueltig);
+    bool geschrieben = Schreiben(ordner + "valid.wav", gueltig);
 
     // Buzz: 140 Hz with many harmonics (a rough sawtooth), held.
     Spur ungueltig = Leer(0.5);
@@ -106,12 +111,13 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= 14; ++k)
         saege.push_back(1.0 / k);
     Ton(ungueltig, 0.0, 0.5, 140.0, saege, 0);
-    Schreiben(ordner + "invalid.wav", ungueltig);
+    geschrieben = Schreiben(ordner + "invalid.wav", ungueltig) && geschrieben;
 
     // Alert: B5 and F#5 alternating, three times, with a hollow square-ish timbre.
     Spur falsch = Leer(0.66);
     for (int i = 0; i < 6; ++i)
         Ton(falsch, 0.11 * i, 0.105, i % 2 == 0 ? 987.8 : 740.0, {1.0, 0.0, 0.3, 0.0, 0.12}, 0);
-    Schreiben(ordner + "wrongentrance.wav", falsch);
-    return 0;
+    geschrieben = Schreiben(ordner + "wrongentrance.wav", falsch) && geschrieben;
+    // The build stops here rather than ship a missing or cut-off signal.
+    return geschrieben ? 0 : 1;
 }
