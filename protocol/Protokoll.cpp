@@ -90,6 +90,14 @@ std::vector<std::byte> endeUndZaehler(const Kontrolle& k) {
     return daten;
 }
 
+// The block pairs followed by every seat byte, as they lie from position 44.
+std::vector<std::byte> bloeckeUndPlaetze(const Veranstaltung& v, const Kontrolle& k) {
+    std::vector<std::byte> daten = blockpaare(v, k);
+    for (std::size_t s = 0; s < static_cast<std::size_t>(v.platzAnzahl()); ++s)
+        daten.push_back(static_cast<std::byte>(s < k.Platzstatus.size() ? k.Platzstatus[s] : 0));
+    return daten;
+}
+
 std::vector<std::byte> dateiinhalt(const Veranstaltung& v, const Kontrolle& k) {
     std::vector<std::byte> daten(static_cast<std::size_t>(Dateilaenge(v)));
     for (std::size_t i = 0; i < ProtokollKennungV1.size(); ++i)
@@ -99,11 +107,8 @@ std::vector<std::byte> dateiinhalt(const Veranstaltung& v, const Kontrolle& k) {
     DoubleSetzen(&daten[PosStart - 1], k.Start);
     const auto ende = endeUndZaehler(k);
     std::copy(ende.begin(), ende.end(), daten.begin() + (PosEnde - 1));
-    const auto bloecke = blockpaare(v, k);
-    std::copy(bloecke.begin(), bloecke.end(), daten.begin() + (PosBloecke - 1));
-    const std::size_t erster = PosBloecke - 1 + bloecke.size();
-    for (std::size_t s = 0; s < static_cast<std::size_t>(v.platzAnzahl()); ++s)
-        daten[erster + s] = static_cast<std::byte>(s < k.Platzstatus.size() ? k.Platzstatus[s] : 0);
+    const auto rest = bloeckeUndPlaetze(v, k);
+    std::copy(rest.begin(), rest.end(), daten.begin() + (PosBloecke - 1));
     return daten;
 }
 
@@ -284,7 +289,11 @@ bool ProtokollSchliessen(const Veranstaltung& v, Kontrolle& k, Bediener& bediene
         case 1:
             if (!PosPlaetze(v))
                 return systemfehler(EOVERFLOW);
-            return datei.schreiben(k.ProtokollDateinummer, blockpaare(v, k), PosBloecke - 1);
+            // The seat bytes are written again with the blocks: an admission
+            // whose per-scan write the operator had to cancel on a failing
+            // medium must not stay missing from the file, or the card would
+            // be let in once more when the check resumes.
+            return datei.schreiben(k.ProtokollDateinummer, bloeckeUndPlaetze(v, k), PosBloecke - 1);
         case 2:
             return datei.sichern(k.ProtokollDateinummer);
         default:

@@ -79,7 +79,7 @@ bool ProtokollErstellen(const Veranstaltung& veranstaltung, Kontrolle& kontrolle
 std::error_code ProtokollLesen(const Veranstaltung& veranstaltung, Kontrolle& kontrolle,
                                Dateischicht& datei = SystemDateischicht());
 
-// Writes end time, counters and block pairs, closes the file and makes it
+// Writes end time, counters, block pairs and seat bytes, closes the file and makes it
 // read-only; "Die Protokoll-Datei kann nicht geschlossen werden!" Retry/Cancel
 // on a failure. True on success.
 bool ProtokollSchliessen(const Veranstaltung& veranstaltung, Kontrolle& kontrolle, Bediener& bediener, const Uhr& uhr,

@@ -176,7 +176,7 @@ TEST_F(Protokoll, SchliessenSchreibtEndeZaehlerUndBloeckeUndSperrt) {
     k.AnzahlUngueltig = 8;
     k.AnzahlMehrfach = 9;
     k.BlockZugelassen[0] = false;
-    k.Platzstatus[5] = 1; // seats reach the file only through the per-scan update
+    k.Platzstatus[5] = 1; // a seat whose per-scan write was cancelled
     uhr.wert = 45001.25;
     ASSERT_TRUE(schliessen());
     EXPECT_EQ(k.ProtokollDateinummer, -1);
@@ -187,7 +187,7 @@ TEST_F(Protokoll, SchliessenSchreibtEndeZaehlerUndBloeckeUndSperrt) {
               (Bytes{0x00, 0x00, 0x00, 0x00, 0x10, 0xf9, 0xe5, 0x40, 0x00, 0x00, 0x00, 0x00, 0x28, 0xf9, 0xe5,
                      0x40, 7,    0,    8,    0,    9,    0,    0,    0,    0,    0,    0xFF, 0xFF, 10,   0,
                      0xFF, 0xFF, 15,   0,    0xFF, 0xFF, 18,   0}));
-    EXPECT_EQ(b[59 + 5], 0);
+    EXPECT_EQ(b[59 + 5], 1); // closing writes the seats again
     EXPECT_TRUE(test::Schreibgeschuetzt(k.ProtokollPfad));
 }
 
@@ -197,7 +197,7 @@ TEST_F(Protokoll, SchliessenWiederholtDenGescheitertenSchritt) {
     schicht.schreibfehler = {0, ENOSPC};
     bediener.antworten = {Antwort::Wiederholen};
     ASSERT_TRUE(ProtokollSchliessen(v, k, bediener, uhr, schicht));
-    EXPECT_EQ(schicht.aufrufe, (std::vector<std::string>{"schreiben 29+14", "schreiben 43+16", "schreiben 43+16",
+    EXPECT_EQ(schicht.aufrufe, (std::vector<std::string>{"schreiben 29+14", "schreiben 43+36", "schreiben 43+36",
                                                           "sichern"}));
     ASSERT_EQ(bediener.meldungen.size(), 1u);
     const Meldung& m = bediener.meldungen[0];
