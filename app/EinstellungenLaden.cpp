@@ -1,6 +1,7 @@
 #include "app/EinstellungenLaden.h"
 
 #include "app/Zahlwert.h"
+#include "protocol/LetzteKontrollen.h"
 
 namespace gw {
 
@@ -31,15 +32,8 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& e) {
 }
 
 void LetzteKontrollenSpeichern(cRegSettings& reg, const Einstellungen& e) {
-    for (int i = 0; i < static_cast<int>(e.LetzteKontrollen.size()); ++i) {
-        const LetzteKontrolle& k = e.LetzteKontrollen[static_cast<std::size_t>(i)];
-        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_File", i), QString::fromStdString(k.File));
-        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Performance", i),
-                         QString::number(k.Performance));
-        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Description", i),
-                         QString::fromStdString(k.Description));
-        reg.cSaveSetting(regSettings, MitIndex("regLastChecks_Date", i), QString::fromStdString(k.Date));
-    }
+    for (const auto& [name, wert] : KontrolllistenWerte(e.LetzteKontrollen))
+        reg.cSaveSetting(regSettings, QString::fromStdString(name), QString::fromStdString(wert));
 }
 
 } // namespace gw
