@@ -11,6 +11,7 @@
 
 #include "app/Anwendung.h"
 #include "core/Datum.h"
+#include "Grossveranstaltung.h"
 #include "protocol/Protokoll.h"
 #include "sound/AlsaTonausgabe.h"
 #include "windows/Checkeranschluss.h"
@@ -36,39 +37,10 @@
 namespace gw {
 namespace {
 
+using bench::GrosseVeranstaltung;
+using bench::OhneSicherung;
 using Uhrzeit = std::chrono::steady_clock;
 
-// 30 blocks of 1000 seats, the block searched last holding the first seats.
-Veranstaltung GrosseVeranstaltung(double heute) {
-    Veranstaltung v;
-    v.Name = "Stadionkonzert";
-    v.Beschreibung = "30 000 Plätze";
-    v.AnzahlAuffuehrungen = 1;
-    v.AuffuehrungText1 = {"Hauptkonzert"};
-    v.AuffuehrungText2 = {"20:00 Uhr"};
-    v.AuffuehrungDatum = {heute};
-    v.AuffuehrungKennnummer = {7};
-    v.AnzahlBloecke = 29;
-    v.AnzahlPlaetze = 29999;
-    v.Sitzplaetze = 30000;
-    for (int b = 0; b <= v.AnzahlBloecke; ++b) {
-        v.BlockName.push_back("Block " + std::to_string(b + 1));
-        v.BlockZusatz.emplace_back();
-        v.BlockAnzahlPlaetze.push_back(1000);
-        v.BlockArt.push_back(1);
-        v.BlockErsterPlatz.push_back(static_cast<std::int16_t>((29 - b) * 1000));
-    }
-    SchluesselTabelle t{};
-    for (auto& paar : t)
-        paar = {12345, 23456};
-    v.Schluessel = {t};
-    return v;
-}
-
-class OhneSicherung : public Dateischicht {
-public:
-    std::error_code sichern(int) override { return {}; }
-};
 
 // The real ALSA output (on the "null" device, which plays without a sound
 // card), noting when each signal has been handed over.

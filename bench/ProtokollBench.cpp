@@ -2,6 +2,7 @@
 // seats, with and without the flush to the disk; creating and reading that
 // event's protocol.
 #include "core/Kartenauswertung.h"
+#include "Grossveranstaltung.h"
 #include "protocol/Protokoll.h"
 #include "tools/Ticketerzeugung.h"
 
@@ -16,27 +17,8 @@
 namespace gw {
 namespace {
 
-// 30 blocks of 1000 seats; the seats with tickets lie in the block that is
-// searched last.
-Veranstaltung GrosseVeranstaltung() {
-    Veranstaltung v;
-    v.AnzahlAuffuehrungen = 1;
-    v.AuffuehrungKennnummer = {7};
-    v.AnzahlBloecke = 29;
-    v.AnzahlPlaetze = 29999;
-    for (int b = 0; b <= v.AnzahlBloecke; ++b) {
-        v.BlockName.push_back("Block " + std::to_string(b));
-        v.BlockZusatz.emplace_back();
-        v.BlockAnzahlPlaetze.push_back(1000);
-        v.BlockArt.push_back(1);
-        v.BlockErsterPlatz.push_back(static_cast<std::int16_t>((29 - b) * 1000));
-    }
-    SchluesselTabelle t{};
-    for (auto& paar : t)
-        paar = {12345, 23456};
-    v.Schluessel = {t};
-    return v;
-}
+using bench::GrosseVeranstaltung;
+using bench::OhneSicherung;
 
 class Stumm : public Ergebnisanzeige, public Signalgeber, public Bediener {
 public:
@@ -51,12 +33,6 @@ public:
 class Jetzt : public Uhr {
 public:
     double jetzt() const override { return 45000.5; }
-};
-
-// The file layer without the flush: what a scan costs when the disk is not waited for.
-class OhneSicherung : public Dateischicht {
-public:
-    std::error_code sichern(int) override { return {}; }
 };
 
 // A created protocol of the big event in a scratch folder next to the build.
