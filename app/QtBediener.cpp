@@ -3,6 +3,7 @@
 #include "app/Fensterdienste.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -49,6 +50,26 @@ std::vector<Knopf> KnoepfeVon(Knoepfe k) {
 
 constexpr auto AntwortEigenschaft = "gw_antwort";
 
+// A message box would press a button on its plain mnemonic letter ("J" for
+// "&Ja"). At the door the scanner keeps typing while a question is open, and
+// the exit command barcode holds a J: the question must take only Enter (its
+// preselected No), Escape, the arrows and Tab, or Alt with the letter.
+class OhneBuchstabentasten : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::KeyPress) {
+            const auto* taste = static_cast<QKeyEvent*>(ereignis);
+            const bool mitAlt = taste->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+            if (!mitAlt && !taste->text().isEmpty() && taste->text().at(0).isLetterOrNumber())
+                return true;
+        }
+        return QObject::eventFilter(ziel, ereignis);
+    }
+};
+
 } // namespace
 
 QMessageBox* QtBediener::MeldungsfensterBauen(const Meldung& meldung, QWidget* besitzer) {
@@ -60,6 +81,7 @@ QMessageBox* QtBediener::MeldungsfensterBauen(const Meldung& meldung, QWidget* b
     box->setWindowTitle(meldung.titel.empty() ? QApplication::applicationDisplayName()
                                               : QString::fromStdString(meldung.titel));
     box->setIcon(Symbolbild(meldung.symbol));
+    box->installEventFilter(new OhneBuchstabentasten(box));
 
     QPushButton* escape = nullptr;
     for (const Knopf& k : KnoepfeVon(meldung.knoepfe)) {

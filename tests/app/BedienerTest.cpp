@@ -108,6 +108,27 @@ private slots:
         QCOMPARE(gesehen, QStringLiteral("Wirklich?\nJa oder nein."));
     }
 
+    // The scanner typing the exit command barcode into an open question: its
+    // J must not press "&Ja"; only the Enter at its end answers, with No.
+    void gescannterTextDruecktKeinenKnopf() {
+        QtBediener bediener;
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QWidget* ziel = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClicks(ziel, QStringLiteral("FGJDBBZ578"));
+            // Past the moment a mnemonic would have pressed its button.
+            QTimer::singleShot(300, [box] {
+                if (QApplication::activeModalWidget() == box)
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            });
+        });
+        const Antwort a = bediener.melden({"Wollen Sie wirklich alle Karten erneut einlassen?", "Frage",
+                                           Knoepfe::JaNeinAbbrechen, Symbol::Kritisch, Antwort::Nein});
+        QCOMPARE(int(a), int(Antwort::Nein));
+    }
+
     void hilfeKnopfOeffnetDieHilfeUndLaesstDieMeldungOffen() {
         test::AufzeichnendeHilfe hilfe;
         QtBediener bediener(&hilfe);
