@@ -53,25 +53,23 @@ std::optional<std::vector<std::int16_t>> blockliste(const std::string& text, con
 
 int BefehlCheck(const Aufruf& aufruf) {
     const auto& a = aufruf.argumente;
-    const auto v = VeranstaltungLadenFuerWerkzeug(a[0], aufruf.fehler);
-    if (!v)
+    auto pruefung = PruefungVorbereiten(a[0], a[1], aufruf.fehler);
+    if (!pruefung)
         return ExitFehler;
-    const auto auffuehrung = AuffuehrungArgument(a[1], *v, aufruf.fehler);
-    if (!auffuehrung)
-        return ExitFehler;
+    const Veranstaltung& v = pruefung->v;
+    Kontrolle& k = pruefung->k;
     Optionen o;
     for (std::size_t i = 2; i < a.size(); ++i) {
         if (a[i] == "--exit")
             o.ausgang = true;
         else if (a[i] == "--sample")
             o.muster = true;
-        else if (a[i] == "--blocks" && i + 1 < a.size() && (o.bloecke = blockliste(a[++i], *v)))
+        else if (a[i] == "--blocks" && i + 1 < a.size() && (o.bloecke = blockliste(a[++i], v)))
             continue;
         else
             return Benutzungsfehler(aufruf.fehler);
     }
 
-    Kontrolle k = KontrolleFuer(*v, *auffuehrung);
     k.Modus = o.ausgang ? 1 : 0;
     k.Musterkartenmodus = o.muster;
     Konsolenbediener bediener(aufruf.fehler);
@@ -83,7 +81,7 @@ int BefehlCheck(const Aufruf& aufruf) {
     };
     if (!o.muster) {
         if (DateiExistiert(k.ProtokollPfad)) {
-            if (!ProtokollLesenFuerWerkzeug(*v, k, aufruf.fehler))
+            if (!ProtokollLesenFuerWerkzeug(v, k, aufruf.fehler))
                 return ExitFehler;
             if (o.bloecke)
                 bloeckeSetzen(false);
@@ -91,7 +89,7 @@ int BefehlCheck(const Aufruf& aufruf) {
             // The file holds the admitted blocks from its first byte on, so a
             // check resumed after a crash admits the same blocks.
             bloeckeSetzen(!o.bloecke);
-            if (!ProtokollErstellen(*v, k, bediener, uhr))
+            if (!ProtokollErstellen(v, k, bediener, uhr))
                 return ExitFehler;
         }
     }
@@ -105,11 +103,11 @@ int BefehlCheck(const Aufruf& aufruf) {
         if (!std::cin.eof() && !zeile.empty() && zeile.back() == '\r')
             zeile.pop_back();
         anzeige.leeren();
-        KarteAuswerten(zeile, *v, k, dienste);
+        KarteAuswerten(zeile, v, k, dienste);
         aufruf.aus << anzeige.haupttext << '\t' << anzeige.zusatztext << '\t' << anzeige.signal << std::endl;
     }
 
-    if (!o.muster && !ProtokollSchliessen(*v, k, bediener, uhr))
+    if (!o.muster && !ProtokollSchliessen(v, k, bediener, uhr))
         return ExitFehler;
     return ExitErfolg;
 }

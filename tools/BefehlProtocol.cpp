@@ -11,14 +11,12 @@ namespace gw::werkzeug {
 
 int BefehlProtocol(const Aufruf& aufruf) {
     const auto& a = aufruf.argumente;
-    const auto v = VeranstaltungLadenFuerWerkzeug(a[0], aufruf.fehler);
-    if (!v)
+    auto pruefung = PruefungVorbereiten(a[0], a[1], aufruf.fehler);
+    if (!pruefung)
         return ExitFehler;
-    const auto auffuehrung = AuffuehrungArgument(a[1], *v, aufruf.fehler);
-    if (!auffuehrung)
-        return ExitFehler;
-    Kontrolle k = KontrolleFuer(*v, *auffuehrung);
-    if (!ProtokollLesenFuerWerkzeug(*v, k, aufruf.fehler))
+    const Veranstaltung& v = pruefung->v;
+    Kontrolle& k = pruefung->k;
+    if (!ProtokollLesenFuerWerkzeug(v, k, aufruf.fehler))
         return ExitFehler;
     ProtokollSperren(k);
 
@@ -30,7 +28,7 @@ int BefehlProtocol(const Aufruf& aufruf) {
     json["invalid"] = k.AnzahlUngueltig;
     json["multiple"] = k.AnzahlMehrfach;
     json["blocks"] = nlohmann::ordered_json::array();
-    for (std::size_t b = 0; b < static_cast<std::size_t>(v->blockAnzahl()); ++b)
+    for (std::size_t b = 0; b < static_cast<std::size_t>(v.blockAnzahl()); ++b)
         json["blocks"].push_back(static_cast<bool>(k.BlockZugelassen[b]));
     json["seatsIn"] = nlohmann::ordered_json::array();
     for (std::size_t s = 0; s < k.Platzstatus.size(); ++s)

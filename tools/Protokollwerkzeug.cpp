@@ -9,24 +9,23 @@
 
 namespace gw::werkzeug {
 
-std::optional<std::int16_t> AuffuehrungArgument(const std::string& text, const Veranstaltung& v,
-                                                std::ostream& fehler) {
-    const auto p = ZahlArgument(text, 0, std::numeric_limits<std::int16_t>::max());
-    if (!p || *p >= v.AnzahlAuffuehrungen) {
-        fehler << "gatewardensoft-tool: the event has no performance " << text << " (it has "
-               << v.AnzahlAuffuehrungen << ", counted from 0)\n";
+std::optional<Pruefung> PruefungVorbereiten(const std::string& datei, const std::string& auffuehrung,
+                                           std::ostream& fehler) {
+    auto v = VeranstaltungLadenFuerWerkzeug(datei, fehler);
+    if (!v)
+        return std::nullopt;
+    const auto p = ZahlArgument(auffuehrung, 0, std::numeric_limits<std::int16_t>::max());
+    if (!p || *p >= v->AnzahlAuffuehrungen) {
+        fehler << "gatewardensoft-tool: the event has no performance " << auffuehrung << " (it has "
+               << v->AnzahlAuffuehrungen << ", counted from 0)\n";
         return std::nullopt;
     }
-    return static_cast<std::int16_t>(*p);
-}
-
-Kontrolle KontrolleFuer(const Veranstaltung& v, std::int16_t auffuehrung) {
-    Kontrolle k;
-    k.Auffuehrung = auffuehrung;
-    k.BlockZugelassen.assign(static_cast<std::size_t>(v.blockAnzahl()), false);
-    k.Platzstatus.assign(static_cast<std::size_t>(v.platzAnzahl()), 0);
-    k.ProtokollPfad = ProtokollPfadBilden(v.Dateipfad, auffuehrung);
-    return k;
+    Pruefung pr{std::move(*v), {}};
+    pr.k.Auffuehrung = static_cast<std::int16_t>(*p);
+    pr.k.BlockZugelassen.assign(static_cast<std::size_t>(pr.v.blockAnzahl()), false);
+    pr.k.Platzstatus.assign(static_cast<std::size_t>(pr.v.platzAnzahl()), 0);
+    pr.k.ProtokollPfad = ProtokollPfadBilden(pr.v.Dateipfad, pr.k.Auffuehrung);
+    return pr;
 }
 
 bool ProtokollLesenFuerWerkzeug(const Veranstaltung& v, Kontrolle& k, std::ostream& fehler) {

@@ -13,13 +13,18 @@
 
 namespace gw::werkzeug {
 
-// The performance index as given on the command line, checked against the
-// event; a message on the error stream when it is not one of its performances.
-std::optional<std::int16_t> AuffuehrungArgument(const std::string& text, const Veranstaltung& v, std::ostream& fehler);
+// An event loaded as the station loads it, and a check of one of its
+// performances with fresh arrays and the protocol path set.
+struct Pruefung {
+    Veranstaltung v;
+    Kontrolle k;
+};
 
-// A check of that performance with the arrays of a freshly loaded event and
-// the protocol path set.
-Kontrolle KontrolleFuer(const Veranstaltung& v, std::int16_t auffuehrung);
+// Loads EVENT.gwd and takes PERFORMANCE as given on the command line; the
+// station's message, or one about a performance the event does not have, on
+// the error stream when either fails.
+std::optional<Pruefung> PruefungVorbereiten(const std::string& datei, const std::string& auffuehrung,
+                                           std::ostream& fehler);
 
 // Reads the protocol as the station does. On failure the station's reason is
 // on the error stream, the file is closed, and its read-only attribute is as
