@@ -11,3 +11,11 @@ if(GW_SANITIZE)
   target_link_options(gw_flags INTERFACE -fsanitize=address,undefined)
 endif()
 set(CMAKE_CXX_EXTENSIONS OFF)
+
+# Guards for every target that uses Qt: no silent conversions between
+# QString and 8-bit strings or URLs, no narrowing in signal connections.
+add_library(gw_qt_flags INTERFACE)
+target_compile_definitions(gw_qt_flags INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+target_link_libraries(gw_qt_flags INTERFACE gw_flags)
