@@ -19,3 +19,4 @@ target_compile_definitions(gw_qt_flags INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 target_link_libraries(gw_qt_flags INTERFACE gw_flags)
+# Linked PRIVATE: the guards hold for the station's own sources, not for its tests.

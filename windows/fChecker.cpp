@@ -7,7 +7,7 @@
 #include "protocol/Protokoll.h"
 #include "sound/Tonausgabe.h"
 #include "windows/Checkeranschluss.h"
-#include "windows/Kurzformat.h"
+#include "app/Datumstext.h"
 #include "windows/Umbruchknopf.h"
 #include "windows/fZugang.h"
 

@@ -12,7 +12,7 @@
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
 #include "windows/Hauptfensteranschluss.h"
-#include "windows/Kurzformat.h"
+#include "app/Datumstext.h"
 #include "windows/VorbereiteteKontrolle.h"
 #include "windows/Zugangswahl.h"
 #include "windows/fChecker.h"
