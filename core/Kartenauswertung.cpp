@@ -1,6 +1,7 @@
 #include "Kartenauswertung.h"
 
 #include "core/Ticketnummer.h"
+#include "core/Verbund.h"
 
 #include <algorithm>
 #include <limits>
@@ -273,7 +274,9 @@ bool schreibenBisErfolg(const Kontrolle& k, Bediener& bediener, Schreiben schrei
 } // namespace
 
 void KarteAuswerten(std::string_view nummer, const Veranstaltung& v, Kontrolle& k, const Auswertungsdienste& d) {
-    const Entscheidung e = KarteEntscheiden(nummer, v, k);
+    Entscheidung e = KarteEntscheiden(nummer, v, k);
+    if (d.verbund)
+        e = VerbundEinbeziehen(e, nummer, k, *d.verbund);
     // Counters and seat change before the verdict is shown: the window
     // refreshes its display from them.
     entscheidungUebernehmen(e, k);
@@ -282,6 +285,8 @@ void KarteAuswerten(std::string_view nummer, const Veranstaltung& v, Kontrolle& 
     if (a.zusatztext)
         d.anzeige.ErgebnisZusatzAnzeigen(*a.zusatztext, a.hervorheben);
     d.signale.SoundAbspielen(a.signal);
+    if (d.verbund && !k.Musterkartenmodus)
+        d.verbund->ScanMelden(nummer, a.haupttext, k.Modus);
     if (!a.protokollieren)
         return;
     if (!schreibenBisErfolg(k, d.bediener, [&] { return d.speicher.ZaehlerSchreiben(k); }))

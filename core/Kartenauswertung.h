@@ -19,6 +19,8 @@
 
 namespace gw {
 
+class Verbund;
+
 // Where an admission is stored while the check runs: the per-scan update of
 // the open protocol file. Each call returns only once its change is on the
 // disk. Empty on success, else the system's text for the failure.
@@ -37,6 +39,7 @@ struct Auswertungsdienste {
     Signalgeber& signale;
     Bediener& bediener;
     Platzspeicher& speicher;
+    Verbund* verbund = nullptr; // the check shared with other doors, if one is configured
 };
 
 // The rows of the verdict table, in the order they are tested.

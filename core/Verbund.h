@@ -1,0 +1,52 @@
+#pragma once
+// A check shared by the stations at several doors of one hall. The stations
+// agree through a server on which seats are in, so that a card admitted at
+// one door is not admitted again at another. The scan evaluation asks before
+// it admits a card and says when a card has left; everything else of the
+// check (block choice, counters, the protocol file) stays with the station.
+//
+// Without a configured connection there is no Verbund and the station works
+// alone.
+
+#include "core/Kartenauswertung.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace gw {
+
+enum class Verbundantwort {
+    Erteilt, // the server did it for this station
+    Besetzt, // the seat is held by another station (claim), or not by this one (release)
+    Offline, // no answer within the bound: decided here alone, kept to be sent later
+};
+
+class Verbund {
+public:
+    virtual ~Verbund() = default;
+    // Before a card is admitted: takes the seat for this station unless
+    // another station holds it. Returns within the configured bound.
+    virtual Verbundantwort PlatzBeanspruchen(std::int32_t platz, std::string_view nummer) = 0;
+    // After a card has been taken out: frees the seat if this station holds it.
+    virtual Verbundantwort PlatzFreigeben(std::int32_t platz, std::string_view nummer) = 0;
+    // Every evaluated scan for the shared scan log: the number as scanned,
+    // the verdict text shown, the mode (0 entrance, 1 exit). Never waits for
+    // the server.
+    virtual void ScanMelden(std::string_view nummer, std::string_view urteil, std::int16_t modus) = 0;
+    // Visitors inside across every station of the check, as last heard from
+    // the server; empty before the first answer.
+    virtual std::optional<std::int32_t> BesucherGesamt() const = 0;
+    // True while the station decides alone.
+    virtual bool Offline() const = 0;
+};
+
+// The shared check's part in one decided scan: a card the station would
+// admit whose seat another station holds is answered like a second scan of
+// the same card here (row 8, its counter, the seat stays as it is); a card
+// taken out frees its seat on the server. Every other verdict passes
+// unchanged, and sample cards never reach the server.
+Entscheidung VerbundEinbeziehen(Entscheidung entscheidung, std::string_view nummer,
+                                const Kontrolle& kontrolle, Verbund& verbund);
+
+} // namespace gw

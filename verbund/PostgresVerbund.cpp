@@ -1,0 +1,437 @@
+#include "PostgresVerbund.h"
+
+#include "Schema.h"
+
+#include <algorithm>
+
+namespace gw::verbund {
+
+namespace {
+
+using namespace std::chrono;
+
+// Time on the server from the station's clock, in microseconds since 1970.
+#define ZEIT(n) "(timestamptz 'epoch' + $" #n "::bigint * interval '1 microsecond')"
+
+// One atomic statement: the seat becomes this station's unless another holds
+// it. A seat this station already holds is taken again (after its own
+// re-admission, or a claim whose answer was lost on the way).
+constexpr const char* Anspruch =
+    "INSERT INTO gatewardensoft.platz AS p (kontrolle, platz, station, zeit, nummer) "
+    "VALUES ($1::bigint, $2::integer, $3::text, " ZEIT(
+        4) ", $5::text) "
+           "ON CONFLICT (kontrolle, platz) DO UPDATE SET zeit = EXCLUDED.zeit, "
+           "nummer = EXCLUDED.nummer WHERE p.station = EXCLUDED.station RETURNING 1";
+
+// A claim decided offline: as Anspruch, and when another station holds the
+// seat, a conflict with both stations and both times. 0 when the holder
+// committed too late to be seen by this statement: send it again.
+constexpr const char* Nachtrag =
+    "WITH anspruch AS (INSERT INTO gatewardensoft.platz AS p (kontrolle, platz, station, zeit, nummer) "
+    "VALUES ($1::bigint, $2::integer, $3::text, " ZEIT(
+        4) ", $5::text) "
+           "ON CONFLICT (kontrolle, platz) DO UPDATE SET zeit = EXCLUDED.zeit, nummer = EXCLUDED.nummer "
+           "WHERE p.station = EXCLUDED.station RETURNING 1), "
+           "inhaber AS (SELECT station, zeit FROM gatewardensoft.platz "
+           "WHERE kontrolle = $1::bigint AND platz = $2::integer AND NOT EXISTS (SELECT 1 FROM anspruch)), "
+           "konflikt AS (INSERT INTO gatewardensoft.konflikt (kontrolle, vorgang, platz, nummer, "
+           "station_inhaber, "
+           "zeit_inhaber, station_nachtrag, zeit_nachtrag) "
+           "SELECT $1::bigint, $6::bigint, $2::integer, $5::text, station, zeit, $3::text, " ZEIT(
+               4) " FROM inhaber "
+                  "ON CONFLICT (kontrolle, vorgang) DO NOTHING) "
+                  "SELECT (SELECT count(*) FROM anspruch) + (SELECT count(*) FROM inhaber)";
+
+// Only this station's own seat is freed: a seat another station holds was
+// let in there.
+constexpr const char* Freigabe =
+    "DELETE FROM gatewardensoft.platz "
+    "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station = $3::text "
+    "RETURNING 1";
+
+constexpr const char* Scanzeile =
+    "INSERT INTO gatewardensoft.scan (kontrolle, vorgang, station, zeit, nummer, "
+    "urteil, modus, offline) "
+    "VALUES ($1::bigint, $2::bigint, $3::text, " ZEIT(
+        4) ", $5::text, $6::text, "
+           "$7::smallint, $8::boolean) ON CONFLICT (kontrolle, vorgang) DO NOTHING";
+
+constexpr const char* Zaehlung = "SELECT count(*) FROM gatewardensoft.platz WHERE kontrolle = $1::bigint";
+
+#undef ZEIT
+
+// Records sent in one transaction.
+constexpr std::size_t Stapelgroesse = 200;
+// The longest scan text kept in the log.
+constexpr std::size_t LaengsteNummer = 1000;
+
+std::string gekuerzt(std::string_view text) {
+    if (text.size() <= LaengsteNummer)
+        return std::string(text);
+    std::size_t n = LaengsteNummer;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return std::string(text.substr(0, n));
+}
+
+std::string zahl(std::int64_t z) {
+    return std::to_string(z);
+}
+
+} // namespace
+
+PostgresVerbund::PostgresVerbund(const Verbundeinstellungen& e, const Kontrollangaben& k)
+    : einstellungen_(e), kontrolle_(k), zufall_(std::random_device{}()) {}
+
+std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellungen& e,
+                                                          const Kontrollangaben& k,
+                                                          const std::string& warteschlange,
+                                                          std::string& meldung) {
+    std::unique_ptr<PostgresVerbund> v(new PostgresVerbund(e, k));
+    if (const std::error_code f = v->schlange_.Oeffnen(warteschlange, k.kennung)) {
+        meldung = "Die Warteschlange der gemeinsamen Kontrolle kann nicht geöffnet werden!\r\n\r\nDatei: " +
+                  warteschlange + "\r\n\r\nFehler: " +
+                  (f == std::errc::resource_unavailable_try_again
+                       ? std::string("Sie wird von einem anderen Programm benutzt.")
+                       : f.message());
+        return nullptr;
+    }
+    // The first connection in the caller's thread, so that the operator learns
+    // at once whether the server is there.
+    Fehler f;
+    const Frist frist = FristIn(std::max(e.frist, Hintergrundfrist));
+    Verbindung c = Verbinden(e.verbindung, frist, f);
+    std::optional<Fehler> schema = c ? SchemaEinrichten(c.get(), frist) : std::nullopt;
+    if (schema)
+        f = *schema;
+    if (c && !schema && v->anmelden(c.get(), f)) {
+        if (Verbindung s = v->scanVerbindung(f)) {
+            v->scans_ = std::move(s);
+            v->scanVerbindungDa_ = true;
+            v->startverbindung_ = std::move(c);
+        }
+    }
+    if (!v->scanVerbindungDa_) {
+        meldung = Startmeldung(f);
+        v->fehlerMerken(f);
+    }
+    v->hintergrund_ = std::thread([p = v.get()] { p->hintergrund(); });
+    return v;
+}
+
+PostgresVerbund::~PostgresVerbund() {
+    {
+        std::lock_guard lock(m_);
+        ende_ = true;
+    }
+    weckruf_.notify_all();
+    if (hintergrund_.joinable())
+        hintergrund_.join();
+}
+
+Vorgang PostgresVerbund::vorgangAnlegen(Vorgangsart art, std::int32_t platz, std::string_view nummer) {
+    Vorgang v;
+    v.art = art;
+    {
+        std::lock_guard lock(m_);
+        v.kennung = static_cast<std::int64_t>(zufall_());
+    }
+    v.zeit = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    v.platz = platz;
+    v.station = einstellungen_.station;
+    v.nummer = gekuerzt(nummer);
+    return v;
+}
+
+Verbundantwort PostgresVerbund::PlatzBeanspruchen(std::int32_t platz, std::string_view nummer) {
+    return sitzvorgang(Vorgangsart::Anspruch, platz, nummer);
+}
+
+Verbundantwort PostgresVerbund::PlatzFreigeben(std::int32_t platz, std::string_view nummer) {
+    return sitzvorgang(Vorgangsart::Freigabe, platz, nummer);
+}
+
+Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz, std::string_view nummer) {
+    Vorgang v = vorgangAnlegen(art, platz, nummer);
+    const std::int64_t id = kontrolleId_.load();
+    {
+        std::lock_guard lock(m_);
+        if (!scans_ && bereit_)
+            scans_ = std::move(bereit_);
+        if (!scans_ || id == 0 || schlange_.OffeneSitzvorgaenge() > 0)
+            return offlineVermerken(std::move(v));
+    }
+    Fehler f;
+    const Frist frist = FristIn(einstellungen_.frist);
+    const Ergebnis r =
+        art == Vorgangsart::Anspruch
+            ? AusfuehrenVorbereitet(scans_.get(), "anspruch",
+                                    {zahl(id), zahl(platz), v.station, zahl(v.zeit), v.nummer}, frist, f)
+            : AusfuehrenVorbereitet(scans_.get(), "freigabe", {zahl(id), zahl(platz), v.station}, frist, f);
+    if (r)
+        return PQntuples(r.get()) > 0 ? Verbundantwort::Erteilt : Verbundantwort::Besetzt;
+    // No answer in time, or none at all: the statement may still arrive, so
+    // the connection is given up (a claim that did arrive is this station's
+    // own when the queue sends it again).
+    scans_.reset();
+    std::lock_guard lock(m_);
+    scanVerbindungDa_ = false;
+    letzterFehler_ = f.grund + (f.meldung.empty() ? "" : " (" + f.meldung + ")");
+    return offlineVermerken(std::move(v));
+}
+
+Verbundantwort PostgresVerbund::offlineVermerken(Vorgang v) {
+    v.offline = true;
+    // On the disk before the verdict is shown. If the disk fails, the
+    // station's protocol still holds the admission.
+    if (const std::error_code f = schlange_.Anhaengen(v, true))
+        letzterFehler_ = "Die Warteschlange kann nicht geschrieben werden: " + f.message();
+    geweckt_ = true;
+    weckruf_.notify_all();
+    return Verbundantwort::Offline;
+}
+
+void PostgresVerbund::ScanMelden(std::string_view nummer, std::string_view urteil, std::int16_t modus) {
+    Vorgang v = vorgangAnlegen(Vorgangsart::Scan, -1, nummer);
+    v.urteil = gekuerzt(urteil);
+    v.modus = modus;
+    v.offline = Offline();
+    std::lock_guard lock(m_);
+    // Written, not flushed: a killed station keeps it, and the log is no
+    // reason to wait for the disk.
+    if (const std::error_code f = schlange_.Anhaengen(v, false))
+        letzterFehler_ = "Die Warteschlange kann nicht geschrieben werden: " + f.message();
+    geweckt_ = true;
+    weckruf_.notify_all();
+}
+
+std::optional<std::int32_t> PostgresVerbund::BesucherGesamt() const {
+    const std::int32_t n = besucher_.load();
+    if (n < 0)
+        return std::nullopt;
+    return n;
+}
+
+bool PostgresVerbund::Offline() const {
+    std::lock_guard lock(m_);
+    return !scanVerbindungDa_ || kontrolleId_.load() == 0 || schlange_.OffeneSitzvorgaenge() > 0;
+}
+
+bool PostgresVerbund::Abgleichen(std::chrono::milliseconds hoechstens) {
+    std::unique_lock lock(m_);
+    geweckt_ = true;
+    weckruf_.notify_all();
+    return leer_.wait_for(lock, hoechstens, [&] { return schlange_.Offen().empty(); });
+}
+
+std::string PostgresVerbund::LetzterFehler() const {
+    std::lock_guard lock(m_);
+    return letzterFehler_;
+}
+
+void PostgresVerbund::fehlerMerken(const Fehler& f) {
+    std::lock_guard lock(m_);
+    letzterFehler_ = f.grund + (f.meldung.empty() ? "" : " (" + f.meldung + ")");
+}
+
+bool PostgresVerbund::anmelden(PGconn* c, Fehler& f) {
+    if (kontrolleId_.load() != 0)
+        return true;
+    const Frist frist = FristIn(Hintergrundfrist);
+    if (!Ausfuehren(c,
+                    "INSERT INTO gatewardensoft.kontrolle (kennung, veranstaltung, auffuehrung) "
+                    "VALUES ($1::text, $2::text, $3::text) ON CONFLICT (kennung) DO NOTHING",
+                    {kontrolle_.kennung, kontrolle_.veranstaltung, kontrolle_.auffuehrung}, frist, f))
+        return false;
+    const Ergebnis r = Ausfuehren(c, "SELECT id FROM gatewardensoft.kontrolle WHERE kennung = $1::text",
+                                  {kontrolle_.kennung}, frist, f);
+    const auto id = ErsteZahl(r.get());
+    if (!id)
+        return false;
+    kontrolleId_ = *id;
+    return true;
+}
+
+Verbindung PostgresVerbund::scanVerbindung(Fehler& f) {
+    const Frist frist = FristIn(Hintergrundfrist);
+    Verbindung c = Verbinden(einstellungen_.verbindung, frist, f);
+    if (c && Vorbereiten(c.get(), "anspruch", Anspruch, frist, f) &&
+        Vorbereiten(c.get(), "freigabe", Freigabe, frist, f))
+        return c;
+    return nullptr;
+}
+
+void PostgresVerbund::hintergrund() {
+    Verbindung c;
+    {
+        std::lock_guard lock(m_);
+        c = std::move(startverbindung_);
+    }
+    auto naechsteZaehlung = Zeitgeber::now();
+    auto naechsterVersuch = Zeitgeber::now();
+    bool schemaBereit = static_cast<bool>(c);
+    for (;;) {
+        {
+            std::unique_lock lock(m_);
+            const auto bis = std::min(naechsteZaehlung, naechsterVersuch);
+            weckruf_.wait_until(lock, bis, [&] { return ende_ || geweckt_; });
+            if (ende_)
+                return;
+            geweckt_ = false;
+        }
+        const auto jetzt = Zeitgeber::now();
+        Fehler f;
+        if (!c) {
+            if (jetzt < naechsterVersuch)
+                continue;
+            naechsterVersuch = jetzt + seconds(1);
+            c = Verbinden(einstellungen_.verbindung, FristIn(Hintergrundfrist), f);
+            if (c && !schemaBereit) {
+                if (const auto schema = SchemaEinrichten(c.get(), FristIn(Hintergrundfrist))) {
+                    f = *schema;
+                    c.reset();
+                } else {
+                    schemaBereit = true;
+                }
+            }
+            if (c && !anmelden(c.get(), f))
+                c.reset();
+            if (!c) {
+                fehlerMerken(f);
+                continue;
+            }
+        }
+        if (!nachtragen(c.get(), f)) {
+            fehlerMerken(f);
+            c.reset();
+            naechsterVersuch = Zeitgeber::now() + seconds(1);
+            continue;
+        }
+        bool braucht = false;
+        {
+            std::lock_guard lock(m_);
+            braucht = !scanVerbindungDa_;
+        }
+        if (braucht && Zeitgeber::now() >= naechsterVersuch) {
+            if (Verbindung s = scanVerbindung(f)) {
+                std::lock_guard lock(m_);
+                bereit_ = std::move(s);
+                scanVerbindungDa_ = true;
+                letzterFehler_.clear();
+            } else {
+                fehlerMerken(f);
+                naechsterVersuch = Zeitgeber::now() + seconds(1);
+            }
+        }
+        if (Zeitgeber::now() >= naechsteZaehlung) {
+            naechsteZaehlung = Zeitgeber::now() + seconds(1);
+            if (!zaehlen(c.get(), f)) {
+                fehlerMerken(f);
+                c.reset();
+                naechsterVersuch = Zeitgeber::now() + seconds(1);
+            }
+        }
+    }
+}
+
+bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
+    for (;;) {
+        std::vector<Vorgang> stapel;
+        {
+            std::lock_guard lock(m_);
+            const auto& offen = schlange_.Offen();
+            if (offen.empty()) {
+                leer_.notify_all();
+                return true;
+            }
+            stapel.assign(offen.begin(),
+                          offen.begin() + static_cast<std::ptrdiff_t>(std::min(offen.size(), Stapelgroesse)));
+        }
+        // Each statement has its own deadline: a slow line makes a batch
+        // slower, not impossible.
+        if (!Befehle(c, "BEGIN", FristIn(Hintergrundfrist), f))
+            return false;
+        for (const Vorgang& v : stapel) {
+            if (!senden(c, v, f)) {
+                Fehler egal;
+                Befehle(c, "ROLLBACK", FristIn(Hintergrundfrist), egal);
+                return false;
+            }
+        }
+        if (!Befehle(c, "COMMIT", FristIn(Hintergrundfrist), f))
+            return false;
+        const bool sitze = std::any_of(stapel.begin(), stapel.end(),
+                                       [](const Vorgang& v) { return v.art != Vorgangsart::Scan; });
+        std::lock_guard lock(m_);
+        if (const std::error_code e = schlange_.Erledigt(stapel.size(), sitze)) {
+            // Sent but not marked: it is sent again later, and the server takes it once.
+            letzterFehler_ = "Die Warteschlange kann nicht geschrieben werden: " + e.message();
+            return true;
+        }
+    }
+}
+
+bool PostgresVerbund::senden(PGconn* c, const Vorgang& v, Fehler& f) {
+    const std::string id = zahl(kontrolleId_.load());
+    switch (v.art) {
+    case Vorgangsart::Scan:
+        return static_cast<bool>(Ausfuehren(c, Scanzeile,
+                                            {id, zahl(v.kennung), v.station, zahl(v.zeit), v.nummer, v.urteil,
+                                             zahl(v.modus), std::string(v.offline ? "true" : "false")},
+                                            FristIn(Hintergrundfrist), f));
+    case Vorgangsart::Freigabe:
+        return static_cast<bool>(
+            Ausfuehren(c, Freigabe, {id, zahl(v.platz), v.station}, FristIn(Hintergrundfrist), f));
+    case Vorgangsart::Anspruch:
+        // The holder of a seat is always seen by the next statement at the latest.
+        for (int versuch = 0; versuch < 5; ++versuch) {
+            const Ergebnis r = Ausfuehren(
+                c, Nachtrag, {id, zahl(v.platz), v.station, zahl(v.zeit), v.nummer, zahl(v.kennung)},
+                FristIn(Hintergrundfrist), f);
+            if (!r)
+                return false;
+            if (ErsteZahl(r.get()).value_or(0) > 0)
+                return true;
+        }
+        f.grund = "Ein Platz konnte nicht nachgetragen werden.";
+        f.meldung.clear();
+        return false;
+    }
+    return false;
+}
+
+bool PostgresVerbund::zaehlen(PGconn* c, Fehler& f) {
+    const Ergebnis r = Ausfuehren(c, Zaehlung, {zahl(kontrolleId_.load())}, FristIn(Hintergrundfrist), f);
+    const auto n = ErsteZahl(r.get());
+    if (n)
+        besucher_ = static_cast<std::int32_t>(*n);
+    return n.has_value();
+}
+
+std::string Startmeldung(const Fehler& f) {
+    std::string text = "Keine Verbindung zur gemeinsamen Kontrolle.\r\n\r\n" + f.grund;
+    if (!f.meldung.empty())
+        text += "\r\n\r\nMeldung: " + f.meldung;
+    text += "\r\n\r\nDie Karten werden an dieser Station allein geprüft. Was hier eingelassen wird, wird dem "
+            "Server "
+            "nachgetragen, sobald er erreichbar ist.";
+    return text;
+}
+
+std::optional<std::string> VerbindungTesten(const std::string& verbindung, std::chrono::milliseconds frist) {
+    Fehler f;
+    const Frist bis = FristIn(std::max(frist, PostgresVerbund::Hintergrundfrist));
+    Verbindung c = Verbinden(verbindung, bis, f);
+    if (c) {
+        const auto schema = SchemaEinrichten(c.get(), bis);
+        if (!schema)
+            return std::nullopt;
+        f = *schema;
+    }
+    std::string text = f.grund;
+    if (!f.meldung.empty())
+        text += "\r\n\r\nMeldung: " + f.meldung;
+    return text;
+}
+
+} // namespace gw::verbund

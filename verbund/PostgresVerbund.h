@@ -1,0 +1,119 @@
+#pragma once
+// The shared check on a PostgreSQL server: the station's real Verbund.
+//
+// Two connections. The scans' own connection claims and releases seats with
+// one atomic statement each and waits no longer than the configured bound;
+// a scan never waits for anything else. A background thread with a
+// connection of its own does the rest: it connects and reconnects, sets up
+// the tables, sends the queue in order (the scan log, and the seats decided
+// while offline, recording conflicts), hands a fresh connection to the scans
+// when theirs has failed, and asks for the count across stations every
+// second.
+//
+// While the queue holds a claim or release, the scans decide alone too, so
+// that the server sees the seats of this station in the order they happened.
+//
+// The Verbund calls are made from one thread (the station's).
+
+#include "Verbindung.h"
+#include "Warteschlange.h"
+#include "core/Verbund.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace gw::verbund {
+
+struct Verbundeinstellungen {
+    std::string verbindung;               // libpq connection string, without a password
+    std::string station;                  // this station's name, unique among the stations of a check
+    std::chrono::milliseconds frist{300}; // longest wait of a scan for the server
+};
+
+// What the server learns about the check.
+struct Kontrollangaben {
+    std::string kennung;       // KontrollKennung
+    std::string veranstaltung; // the event's name
+    std::string auffuehrung;   // the performance's two texts, joined by ", "
+};
+
+class PostgresVerbund final : public Verbund {
+public:
+    // Opens the queue at `warteschlange` and connects. A connection that fails
+    // is no failure: the station decides alone, the background keeps trying,
+    // and `meldung` holds the text for the operator. Null only when the queue
+    // cannot be opened; `meldung` says why.
+    static std::unique_ptr<PostgresVerbund> Starten(const Verbundeinstellungen& einstellungen,
+                                                    const Kontrollangaben& kontrolle,
+                                                    const std::string& warteschlange, std::string& meldung);
+    // Stops the background; what has not been sent stays in the queue.
+    ~PostgresVerbund() override;
+    PostgresVerbund(const PostgresVerbund&) = delete;
+    PostgresVerbund& operator=(const PostgresVerbund&) = delete;
+
+    Verbundantwort PlatzBeanspruchen(std::int32_t platz, std::string_view nummer) override;
+    Verbundantwort PlatzFreigeben(std::int32_t platz, std::string_view nummer) override;
+    void ScanMelden(std::string_view nummer, std::string_view urteil, std::int16_t modus) override;
+    std::optional<std::int32_t> BesucherGesamt() const override;
+    bool Offline() const override;
+
+    // Waits until the queue is empty, at most `hoechstens`; true when it is.
+    bool Abgleichen(std::chrono::milliseconds hoechstens);
+    // The last failure met on the way to the server; empty when there was none.
+    std::string LetzterFehler() const;
+
+    // How long the background waits for the server in one go.
+    static constexpr std::chrono::milliseconds Hintergrundfrist{3000};
+
+private:
+    PostgresVerbund(const Verbundeinstellungen& einstellungen, const Kontrollangaben& kontrolle);
+
+    Verbundantwort sitzvorgang(Vorgangsart art, std::int32_t platz, std::string_view nummer);
+    Verbundantwort offlineVermerken(Vorgang vorgang); // with m_ held
+    Vorgang vorgangAnlegen(Vorgangsart art, std::int32_t platz, std::string_view nummer);
+    void fehlerMerken(const Fehler& fehler);
+
+    void hintergrund();
+    bool anmelden(PGconn* c, Fehler& fehler);
+    Verbindung scanVerbindung(Fehler& fehler);
+    bool nachtragen(PGconn* c, Fehler& fehler);
+    bool senden(PGconn* c, const Vorgang& v, Fehler& fehler);
+    bool zaehlen(PGconn* c, Fehler& fehler);
+
+    const Verbundeinstellungen einstellungen_;
+    const Kontrollangaben kontrolle_;
+    std::atomic<std::int64_t> kontrolleId_{0};
+    std::atomic<std::int32_t> besucher_{-1};
+
+    Verbindung scans_; // the scans' connection: touched by the station's thread only
+
+    mutable std::mutex m_;
+    Warteschlange schlange_;
+    Verbindung bereit_;             // a fresh connection for the scans, handed over by the background
+    bool scanVerbindungDa_ = false; // scans_ or bereit_ is there
+    bool ende_ = false;
+    bool geweckt_ = false;
+    std::string letzterFehler_;
+    std::mt19937_64 zufall_;
+    Verbindung startverbindung_; // the background's first connection, made by Starten
+    std::condition_variable weckruf_;
+    std::condition_variable leer_;
+    std::thread hintergrund_;
+};
+
+// The operator's text when the shared check cannot be reached.
+std::string Startmeldung(const Fehler& fehler);
+
+// For the setup dialog: connects and sets up the tables. Empty when that
+// worked, else what the operator is told.
+std::optional<std::string> VerbindungTesten(const std::string& verbindung, std::chrono::milliseconds frist);
+
+} // namespace gw::verbund

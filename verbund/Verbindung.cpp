@@ -1,0 +1,344 @@
+#include "Verbindung.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace gw::verbund {
+
+namespace {
+
+using namespace std::chrono;
+
+// Waits until the socket is ready for `ereignisse`; false when the deadline
+// passed or the wait failed.
+bool warten(int fd, short ereignisse, Frist frist) {
+    if (fd < 0)
+        return false;
+    for (;;) {
+        const auto rest = std::max(Zeitgeber::duration::zero(), frist - Zeitgeber::now());
+        const auto s = duration_cast<seconds>(rest);
+        const timespec ts{static_cast<time_t>(s.count()),
+                          static_cast<long>(duration_cast<nanoseconds>(rest - s).count())};
+        pollfd p{fd, ereignisse, 0};
+        const int n = ::ppoll(&p, 1, &ts, nullptr);
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+std::string letzteMeldung(PGconn* c) {
+    std::string m = c ? PQerrorMessage(c) : "out of memory";
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' '))
+        m.pop_back();
+    return m;
+}
+
+bool zeitFehler(Fehler& f, PGconn* c) {
+    f.zeitUeberschritten = true;
+    f.grund = "Der Server hat nicht rechtzeitig geantwortet.";
+    f.meldung = letzteMeldung(c);
+    return false;
+}
+
+bool leitungsFehler(Fehler& f, PGconn* c) {
+    f.zeitUeberschritten = false;
+    f.grund = "Die Verbindung zum Server ist unterbrochen.";
+    f.meldung = letzteMeldung(c);
+    return false;
+}
+
+// The host names of a connection string that are looked up in the DNS
+// (not socket folders).
+std::vector<std::string> rechnernamen(const std::string& verbindungstext) {
+    std::vector<std::string> namen;
+    char* fehler = nullptr;
+    PQconninfoOption* optionen = PQconninfoParse(verbindungstext.c_str(), &fehler);
+    PQfreemem(fehler);
+    if (!optionen)
+        return namen;
+    for (PQconninfoOption* o = optionen; o->keyword; ++o) {
+        if (std::string_view(o->keyword) != "host" || !o->val)
+            continue;
+        const std::string liste = o->val;
+        std::size_t pos = 0;
+        while (pos <= liste.size()) {
+            const std::size_t ende = std::min(liste.find(',', pos), liste.size());
+            const std::string name = liste.substr(pos, ende - pos);
+            if (!name.empty() && name[0] != '/' && name[0] != '@')
+                namen.push_back(name);
+            pos = ende + 1;
+        }
+    }
+    PQconninfoFree(optionen);
+    return namen;
+}
+
+bool rechnerUnbekannt(const std::string& name) {
+    addrinfo hinweis{};
+    hinweis.ai_socktype = SOCK_STREAM;
+    addrinfo* ergebnis = nullptr;
+    const int rc = ::getaddrinfo(name.c_str(), nullptr, &hinweis, &ergebnis);
+    if (ergebnis)
+        ::freeaddrinfo(ergebnis);
+    return rc == EAI_NONAME || rc == EAI_FAIL
+#ifdef EAI_NODATA
+           || rc == EAI_NODATA
+#endif
+        ;
+}
+
+// The operator's reading of a failed connection attempt.
+std::string verbindungsgrund(PGconn* c, const std::string& verbindungstext) {
+    if (c && PQconnectionNeedsPassword(c))
+        return "Der Server verlangt ein Passwort, es ist aber keines hinterlegt. Tragen Sie es in die "
+               "Passwortdatei ~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.";
+    if (c && PQconnectionUsedPassword(c))
+        return "Die Anmeldung wurde abgelehnt: Benutzername oder Passwort ist falsch.";
+    for (const std::string& name : rechnernamen(verbindungstext))
+        if (rechnerUnbekannt(name))
+            return "Der Rechnername \"" + name + "\" ist unbekannt.";
+    return "Der Server ist nicht erreichbar. Prüfen Sie Rechnername, Port, Datenbank und Benutzer und ob der "
+           "Datenbankserver läuft.";
+}
+
+bool gelungen(const PGresult* r) {
+    const auto status = PQresultStatus(r);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// Sends what libpq has buffered, then waits for every result of the
+// statement; returns the first failed one, or else the last.
+Ergebnis ergebnisAbwarten(PGconn* c, Frist frist, Fehler& fehler) {
+    for (;;) {
+        const int rest = PQflush(c);
+        if (rest == 0)
+            break;
+        if (rest < 0) {
+            leitungsFehler(fehler, c);
+            return nullptr;
+        }
+        if (!warten(PQsocket(c), POLLIN | POLLOUT, frist)) {
+            zeitFehler(fehler, c);
+            return nullptr;
+        }
+        if (!PQconsumeInput(c)) {
+            leitungsFehler(fehler, c);
+            return nullptr;
+        }
+    }
+    Ergebnis behalten;
+    for (;;) {
+        while (PQisBusy(c)) {
+            if (!warten(PQsocket(c), POLLIN, frist)) {
+                zeitFehler(fehler, c);
+                return nullptr;
+            }
+            if (!PQconsumeInput(c)) {
+                leitungsFehler(fehler, c);
+                return nullptr;
+            }
+        }
+        Ergebnis r(PQgetResult(c));
+        if (!r)
+            break;
+        // The first failure is the one to report; statements after it did not run.
+        if (!behalten || gelungen(behalten.get()))
+            behalten = std::move(r);
+    }
+    if (!behalten) {
+        leitungsFehler(fehler, c);
+        return nullptr;
+    }
+    if (!gelungen(behalten.get())) {
+        if (PQstatus(c) == CONNECTION_BAD) {
+            leitungsFehler(fehler, c);
+            return nullptr;
+        }
+        fehler.zeitUeberschritten = false;
+        const char* zustand = PQresultErrorField(behalten.get(), PG_DIAG_SQLSTATE);
+        fehler.sqlstate = zustand ? zustand : "";
+        fehler.grund = "Der Server hat die Anweisung abgelehnt.";
+        fehler.meldung = PQresultErrorMessage(behalten.get());
+        while (!fehler.meldung.empty() && fehler.meldung.back() == '\n')
+            fehler.meldung.pop_back();
+        return nullptr;
+    }
+    return behalten;
+}
+
+struct Parameter {
+    std::vector<std::string> texte;
+    std::vector<const char*> zeiger;
+    explicit Parameter(const std::vector<std::optional<std::string>>& werte) {
+        texte.reserve(werte.size());
+        for (const auto& w : werte)
+            texte.push_back(w ? AlsServertext(*w) : std::string());
+        for (std::size_t i = 0; i < werte.size(); ++i)
+            zeiger.push_back(werte[i] ? texte[i].c_str() : nullptr);
+    }
+    int anzahl() const { return static_cast<int>(zeiger.size()); }
+};
+
+} // namespace
+
+Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fehler) {
+    // The string comes first and is expanded; what follows overrides it.
+    const char* schluessel[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
+    const char* werte[] = {verbindungstext.c_str(), "UTF8", "gatewardensoft", nullptr};
+    char* lesefehler = nullptr;
+    if (PQconninfoOption* o = PQconninfoParse(verbindungstext.c_str(), &lesefehler))
+        PQconninfoFree(o);
+    else {
+        fehler.grund = "Die Verbindungsangabe ist fehlerhaft.";
+        fehler.meldung = lesefehler ? lesefehler : "";
+        PQfreemem(lesefehler);
+        while (!fehler.meldung.empty() && fehler.meldung.back() == '\n')
+            fehler.meldung.pop_back();
+        return nullptr;
+    }
+    Verbindung c(PQconnectStartParams(schluessel, werte, 1));
+    if (!c || PQstatus(c.get()) == CONNECTION_BAD) {
+        fehler.grund = verbindungsgrund(c.get(), verbindungstext);
+        fehler.meldung = letzteMeldung(c.get());
+        return nullptr;
+    }
+    PostgresPollingStatusType stand = PGRES_POLLING_WRITING;
+    while (stand != PGRES_POLLING_OK) {
+        if (stand == PGRES_POLLING_FAILED) {
+            fehler.zeitUeberschritten = false;
+            fehler.grund = verbindungsgrund(c.get(), verbindungstext);
+            fehler.meldung = letzteMeldung(c.get());
+            return nullptr;
+        }
+        if (!warten(PQsocket(c.get()), stand == PGRES_POLLING_READING ? POLLIN : POLLOUT, frist)) {
+            zeitFehler(fehler, c.get());
+            return nullptr;
+        }
+        stand = PQconnectPoll(c.get());
+    }
+    if (PQsetnonblocking(c.get(), 1) != 0) {
+        leitungsFehler(fehler, c.get());
+        return nullptr;
+    }
+    return c;
+}
+
+Ergebnis Ausfuehren(PGconn* c, const std::string& sql, const std::vector<std::optional<std::string>>& werte,
+                    Frist frist, Fehler& fehler) {
+    const Parameter p(werte);
+    if (!PQsendQueryParams(c, sql.c_str(), p.anzahl(), nullptr, p.zeiger.data(), nullptr, nullptr, 0)) {
+        leitungsFehler(fehler, c);
+        return nullptr;
+    }
+    return ergebnisAbwarten(c, frist, fehler);
+}
+
+Ergebnis AusfuehrenVorbereitet(PGconn* c, const char* vorbereitet,
+                               const std::vector<std::optional<std::string>>& werte, Frist frist,
+                               Fehler& fehler) {
+    const Parameter p(werte);
+    if (!PQsendQueryPrepared(c, vorbereitet, p.anzahl(), p.zeiger.data(), nullptr, nullptr, 0)) {
+        leitungsFehler(fehler, c);
+        return nullptr;
+    }
+    return ergebnisAbwarten(c, frist, fehler);
+}
+
+bool Vorbereiten(PGconn* c, const char* name, const std::string& sql, Frist frist, Fehler& fehler) {
+    if (!PQsendPrepare(c, name, sql.c_str(), 0, nullptr)) {
+        leitungsFehler(fehler, c);
+        return false;
+    }
+    return ergebnisAbwarten(c, frist, fehler) != nullptr;
+}
+
+bool Befehle(PGconn* c, const std::string& sql, Frist frist, Fehler& fehler) {
+    if (!PQsendQuery(c, sql.c_str())) {
+        leitungsFehler(fehler, c);
+        return false;
+    }
+    return ergebnisAbwarten(c, frist, fehler) != nullptr;
+}
+
+std::optional<std::int64_t> ErsteZahl(const PGresult* r) {
+    if (!r || PQntuples(r) < 1 || PQnfields(r) < 1 || PQgetisnull(r, 0, 0))
+        return std::nullopt;
+    const std::string_view text = PQgetvalue(r, 0, 0);
+    std::int64_t zahl = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), zahl);
+    if (fehler != std::errc() || ende != text.data() + text.size())
+        return std::nullopt;
+    return zahl;
+}
+
+bool EnthaeltPasswort(const std::string& verbindungstext) {
+    char* fehler = nullptr;
+    PQconninfoOption* optionen = PQconninfoParse(verbindungstext.c_str(), &fehler);
+    PQfreemem(fehler);
+    if (!optionen)
+        return false;
+    bool gefunden = false;
+    for (PQconninfoOption* o = optionen; o->keyword; ++o)
+        if (std::string_view(o->keyword) == "password" && o->val && *o->val)
+            gefunden = true;
+    PQconninfoFree(optionen);
+    return gefunden;
+}
+
+std::string AlsServertext(std::string_view text) {
+    std::string aus;
+    aus.reserve(text.size());
+    const auto ersatz = [&] { aus += "\xEF\xBF\xBD"; };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t laenge = 0;
+        std::uint32_t zeichen = 0;
+        if (b == 0) {
+            ersatz();
+            ++i;
+            continue;
+        }
+        if (b < 0x80) {
+            aus.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            laenge = 2;
+            zeichen = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            laenge = 3;
+            zeichen = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            laenge = 4;
+            zeichen = b & 0x07;
+        }
+        bool gut = laenge > 0 && i + laenge <= text.size();
+        for (std::size_t k = 1; gut && k < laenge; ++k) {
+            const auto f = static_cast<unsigned char>(text[i + k]);
+            gut = (f & 0xC0) == 0x80;
+            zeichen = (zeichen << 6) | (f & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
+        const std::uint32_t kleinstes[] = {0, 0, 0x80, 0x800, 0x10000};
+        gut = gut && zeichen >= kleinstes[laenge] && zeichen <= 0x10FFFF &&
+              !(zeichen >= 0xD800 && zeichen <= 0xDFFF);
+        if (!gut) {
+            ersatz();
+            ++i;
+            continue;
+        }
+        aus.append(text.substr(i, laenge));
+        i += laenge;
+    }
+    return aus;
+}
+
+} // namespace gw::verbund

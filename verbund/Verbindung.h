@@ -1,0 +1,70 @@
+#pragma once
+// The connection to the server of a shared check (libpq). Every wait is
+// bounded by a deadline, so the station never waits for the server longer
+// than it has decided to. Statements take their values as parameters only;
+// no text from outside is ever part of the SQL.
+
+#include <chrono>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gw::verbund {
+
+using Zeitgeber = std::chrono::steady_clock;
+using Frist = Zeitgeber::time_point;
+
+inline Frist FristIn(std::chrono::milliseconds dauer) {
+    return Zeitgeber::now() + dauer;
+}
+
+struct PgVerbindungSchliessen {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+using Verbindung = std::unique_ptr<PGconn, PgVerbindungSchliessen>;
+
+struct PgErgebnisFreigeben {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Ergebnis = std::unique_ptr<PGresult, PgErgebnisFreigeben>;
+
+// Why a connection or a statement failed.
+struct Fehler {
+    std::string grund;    // for the operator, German
+    std::string meldung;  // libpq's or the server's own words
+    std::string sqlstate; // the server's error code when it refused a statement
+    bool zeitUeberschritten = false;
+};
+
+// Connects within the deadline; the connection is non-blocking afterwards and
+// talks UTF-8. Host names are looked up before the deadline applies (libpq
+// does that synchronously).
+Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fehler);
+
+// One statement with its values as text parameters (NULL for an empty
+// optional); a prepared one when `vorbereitet` names it. Null on failure;
+// after a failure the connection is to be closed.
+Ergebnis Ausfuehren(PGconn* c, const std::string& sql, const std::vector<std::optional<std::string>>& werte,
+                    Frist frist, Fehler& fehler);
+Ergebnis AusfuehrenVorbereitet(PGconn* c, const char* vorbereitet,
+                               const std::vector<std::optional<std::string>>& werte, Frist frist,
+                               Fehler& fehler);
+bool Vorbereiten(PGconn* c, const char* name, const std::string& sql, Frist frist, Fehler& fehler);
+// Statements without parameters, several separated by ';'.
+bool Befehle(PGconn* c, const std::string& sql, Frist frist, Fehler& fehler);
+
+// The first column of the first row as a number; empty without one.
+std::optional<std::int64_t> ErsteZahl(const PGresult* r);
+
+// True when the connection string can be read and carries a password
+// (the key "password", or one inside a postgresql:// address).
+bool EnthaeltPasswort(const std::string& verbindungstext);
+
+// Text that PostgreSQL accepts as it is: valid UTF-8 without NUL bytes;
+// anything else becomes U+FFFD.
+std::string AlsServertext(std::string_view text);
+
+} // namespace gw::verbund
