@@ -1,6 +1,8 @@
-// check EVENT.gwd PERFORMANCE [--exit] [--sample] [--blocks I,J,...]: a check
-// without windows. Each line of stdin is one scan; each verdict is one line
-// of stdout, flushed at once, so that a script can follow the door.
+// check EVENT.gwd PERFORMANCE [--exit] [--sample] [--blocks I,J,...]
+//       [--shared CONNINFO --station NAME]: a check without windows. Each
+// line of stdin is one scan; each verdict is one line of stdout, flushed at
+// once, so that a script can follow the door. With --shared the check is
+// shared with the other stations on that server.
 
 #include "Protokollwerkzeug.h"
 #include "Werkzeug.h"
@@ -8,6 +10,7 @@
 #include "core/Kartenauswertung.h"
 #include "core/Pfade.h"
 #include "protocol/Protokoll.h"
+#include "verbund/PostgresVerbund.h"
 
 #include <iostream>
 #include <sstream>
@@ -15,6 +18,9 @@
 namespace gw::werkzeug {
 
 namespace {
+
+// How long the end of a shared check waits for the queue to reach the server.
+constexpr std::chrono::seconds Abgleichfrist{3};
 
 // The verdict of one scan, as the window would show it.
 class Zeilenanzeige final : public Ergebnisanzeige, public Signalgeber {
@@ -35,7 +41,24 @@ struct Optionen {
     bool ausgang = false;
     bool muster = false;
     std::optional<std::vector<std::int16_t>> bloecke;
+    std::optional<std::string> verbindung;
+    std::optional<std::string> station;
 };
+
+// The shared check, when one is asked for; null when it cannot run (the
+// check then goes on at this station alone, as the station does).
+std::unique_ptr<verbund::PostgresVerbund> verbundStarten(const Optionen& o, const Veranstaltung& v,
+                                                         const Kontrolle& k, std::ostream& fehler) {
+    verbund::Verbundeinstellungen e;
+    e.verbindung = *o.verbindung;
+    e.station = *o.station;
+    std::string meldung;
+    auto gemeinsam = verbund::PostgresVerbund::Starten(e, verbund::KontrollangabenBilden(v, k.Auffuehrung),
+                                                       k.ProtokollPfad + ".warteschlange", meldung);
+    if (!meldung.empty())
+        fehler << FuerKonsole(meldung) << '\n';
+    return gemeinsam;
+}
 
 std::optional<std::vector<std::int16_t>> blockliste(const std::string& text, const Veranstaltung& v) {
     std::vector<std::int16_t> liste;
@@ -66,8 +89,21 @@ int BefehlCheck(const Aufruf& aufruf) {
             o.muster = true;
         else if (a[i] == "--blocks" && i + 1 < a.size() && (o.bloecke = blockliste(a[++i], v)))
             continue;
+        else if (a[i] == "--shared" && i + 1 < a.size())
+            o.verbindung = a[++i];
+        else if (a[i] == "--station" && i + 1 < a.size() && !a[i + 1].empty())
+            o.station = a[++i];
         else
             return Benutzungsfehler(aufruf.fehler);
+    }
+    if (o.verbindung.has_value() != o.station.has_value())
+        return Benutzungsfehler(aufruf.fehler);
+    // A password on the command line is visible to every user of the machine.
+    if (o.verbindung && verbund::EnthaeltPasswort(*o.verbindung)) {
+        aufruf.fehler
+            << "Das Passwort gehört nicht in die Verbindungsangabe. Tragen Sie es in die Passwortdatei "
+               "~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.\n";
+        return ExitBenutzung;
     }
 
     k.Modus = o.ausgang ? 1 : 0;
@@ -94,9 +130,14 @@ int BefehlCheck(const Aufruf& aufruf) {
         }
     }
 
+    std::unique_ptr<verbund::PostgresVerbund> gemeinsam;
+    if (o.verbindung && !o.muster)
+        gemeinsam = verbundStarten(o, v, k, aufruf.fehler);
+
     Zeilenanzeige anzeige;
     ProtokollPlatzspeicher speicher;
-    const Auswertungsdienste dienste{anzeige, anzeige, bediener, speicher};
+    Auswertungsdienste dienste{anzeige, anzeige, bediener, speicher};
+    dienste.verbund = gemeinsam.get();
     std::string zeile;
     while (std::getline(std::cin, zeile)) {
         // The line end is LF or CR LF; a last line without one counts too.
@@ -107,6 +148,10 @@ int BefehlCheck(const Aufruf& aufruf) {
         aufruf.aus << anzeige.haupttext << '\t' << anzeige.zusatztext << '\t' << anzeige.signal << std::endl;
     }
 
+    if (gemeinsam && !gemeinsam->Abgleichen(Abgleichfrist))
+        aufruf.fehler
+            << "Noch nicht alles ist beim Server der gemeinsamen Kontrolle angekommen; der Rest wird beim "
+               "nächsten Start nachgetragen.\n";
     if (!o.muster && !ProtokollSchliessen(v, k, bediener, uhr))
         return ExitFehler;
     return ExitErfolg;

@@ -15,4 +15,12 @@ namespace gw::verbund {
 // 64 lower-case hexadecimal digits (SHA-256).
 std::string KontrollKennung(const Veranstaltung& veranstaltung, std::int16_t auffuehrung);
 
+// What the server learns about the check.
+struct Kontrollangaben {
+    std::string kennung;       // KontrollKennung
+    std::string veranstaltung; // the event's name
+    std::string auffuehrung;   // the performance's two texts, joined by ", "
+};
+Kontrollangaben KontrollangabenBilden(const Veranstaltung& veranstaltung, std::int16_t auffuehrung);
+
 } // namespace gw::verbund

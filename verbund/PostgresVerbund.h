@@ -15,6 +15,7 @@
 //
 // The Verbund calls are made from one thread (the station's).
 
+#include "Kennung.h"
 #include "Verbindung.h"
 #include "Warteschlange.h"
 #include "core/Verbund.h"
@@ -36,13 +37,6 @@ struct Verbundeinstellungen {
     std::string verbindung;               // libpq connection string, without a password
     std::string station;                  // this station's name, unique among the stations of a check
     std::chrono::milliseconds frist{300}; // longest wait of a scan for the server
-};
-
-// What the server learns about the check.
-struct Kontrollangaben {
-    std::string kennung;       // KontrollKennung
-    std::string veranstaltung; // the event's name
-    std::string auffuehrung;   // the performance's two texts, joined by ", "
 };
 
 class PostgresVerbund final : public Verbund {

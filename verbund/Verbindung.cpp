@@ -86,7 +86,8 @@ bool rechnerUnbekannt(const std::string& name) {
     const int rc = ::getaddrinfo(name.c_str(), nullptr, &hinweis, &ergebnis);
     if (ergebnis)
         ::freeaddrinfo(ergebnis);
-    return rc == EAI_NONAME || rc == EAI_FAIL
+    // EAI_AGAIN too: without a reachable name service the name is as good as unknown.
+    return rc == EAI_NONAME || rc == EAI_FAIL || rc == EAI_AGAIN
 #ifdef EAI_NODATA
            || rc == EAI_NODATA
 #endif
@@ -102,7 +103,8 @@ std::string verbindungsgrund(PGconn* c, const std::string& verbindungstext) {
         return "Die Anmeldung wurde abgelehnt: Benutzername oder Passwort ist falsch.";
     for (const std::string& name : rechnernamen(verbindungstext))
         if (rechnerUnbekannt(name))
-            return "Der Rechnername \"" + name + "\" ist unbekannt.";
+            return "Der Rechnername \"" + name + "\" kann nicht aufgelöst werden (unbekannt, oder kein "
+                   "Namensdienst erreichbar).";
     return "Der Server ist nicht erreichbar. Prüfen Sie Rechnername, Port, Datenbank und Benutzer und ob der "
            "Datenbankserver läuft.";
 }

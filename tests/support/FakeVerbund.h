@@ -1,0 +1,48 @@
+#pragma once
+// A shared check without a server: records every call into a list (which a
+// test may share with its other fakes to see the order of the calls) and
+// answers claims and releases from a script (Erteilt when it runs dry).
+
+#include "core/Verbund.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace gw::test {
+
+class FakeVerbund : public Verbund {
+public:
+    explicit FakeVerbund(std::vector<std::string>& aufrufe) : aufrufe_(aufrufe) {}
+
+    std::deque<Verbundantwort> antworten;
+    std::optional<std::int32_t> besucher;
+    bool offline = false;
+
+    Verbundantwort PlatzBeanspruchen(std::int32_t platz, std::string_view nummer) override {
+        aufrufe_.push_back("Anspruch " + std::to_string(platz) + " " + std::string(nummer));
+        return antwort();
+    }
+    Verbundantwort PlatzFreigeben(std::int32_t platz, std::string_view nummer) override {
+        aufrufe_.push_back("Freigabe " + std::to_string(platz) + " " + std::string(nummer));
+        return antwort();
+    }
+    void ScanMelden(std::string_view nummer, std::string_view urteil, std::int16_t modus) override {
+        aufrufe_.push_back("Scan " + std::string(nummer) + " " + std::string(urteil) + " " +
+                           std::to_string(modus));
+    }
+    std::optional<std::int32_t> BesucherGesamt() const override { return besucher; }
+    bool Offline() const override { return offline; }
+
+private:
+    Verbundantwort antwort() {
+        if (antworten.empty())
+            return Verbundantwort::Erteilt;
+        const Verbundantwort a = antworten.front();
+        antworten.pop_front();
+        return a;
+    }
+    std::vector<std::string>& aufrufe_;
+};
+
+} // namespace gw::test
