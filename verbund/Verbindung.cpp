@@ -205,6 +205,9 @@ Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fe
         return nullptr;
     }
     Verbindung c(PQconnectStartParams(schluessel, werte, 1));
+    // The server's notices ("already exists, skipping") are nothing for the operator.
+    if (c)
+        PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
     if (!c || PQstatus(c.get()) == CONNECTION_BAD) {
         fehler.grund = verbindungsgrund(c.get(), verbindungstext);
         fehler.meldung = letzteMeldung(c.get());

@@ -67,6 +67,7 @@ public:
     Zeilen ausfuehren(const std::string& sql, const std::string& datenbank = "gw") const {
         Zeilen zeilen;
         PGconn* c = PQconnectdb(verbindung(datenbank).c_str());
+        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
         if (PQstatus(c) != CONNECTION_OK) {
             const std::string m = PQerrorMessage(c);
             PQfinish(c);
@@ -100,7 +101,7 @@ public:
     void stoppen() {
         if (pid_ <= 0)
             return;
-        ::kill(pid_, SIGCONT);
+        fortsetzen();
         ::kill(pid_, SIGINT);
         for (int i = 0; i < 3000; ++i) {
             if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -115,13 +116,39 @@ public:
     }
     // Starts the server again on the same data.
     bool starten() { return serverStarten(); }
-    // A server that takes connections and statements but never answers.
-    void anhalten() { ::kill(pid_, SIGSTOP); }
-    void fortsetzen() { ::kill(pid_, SIGCONT); }
+    // A server that takes connections and statements but never answers: the
+    // server and every process it started stand still.
+    void anhalten() { signalAnAlle(SIGSTOP); }
+    void fortsetzen() { signalAnAlle(SIGCONT); }
 
     static constexpr int Port = 5432; // the socket lies in our own folder, so any port will do
 
 private:
+    // The server and its children (each backend runs in a session of its own,
+    // so they are found through their parent).
+    void signalAnAlle(int signal) const {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, signal);
+        std::error_code egal;
+        for (const auto& e : std::filesystem::directory_iterator("/proc", egal)) {
+            std::ifstream stat(e.path() / "stat");
+            std::string zeile;
+            if (!std::getline(stat, zeile))
+                continue;
+            // pid (name) state ppid ...; the name may hold spaces and parentheses.
+            const auto klammer = zeile.rfind(')');
+            if (klammer == std::string::npos)
+                continue;
+            std::istringstream rest(zeile.substr(klammer + 1));
+            char zustand = 0;
+            pid_t eltern = 0;
+            rest >> zustand >> eltern;
+            if (eltern == pid_)
+                ::kill(static_cast<pid_t>(std::stol(e.path().filename().string())), signal);
+        }
+    }
+
     static std::string programm(const std::string& name) {
         if (const char* bin = std::getenv("GW_PG_BIN"))
             return std::string(bin) + "/" + name;

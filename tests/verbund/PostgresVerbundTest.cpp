@@ -1,0 +1,229 @@
+// The shared check against a real PostgreSQL server: the tables, claims and
+// releases between stations, a server that stops answering, a refused
+// login, and outside texts that stay data.
+#include "verbund/PostgresVerbund.h"
+
+#include "../core/Testordner.h"
+#include "../core/Testveranstaltung.h"
+#include "Hintergrundprozess.h"
+#include "Serverumgebung.h"
+#include "verbund/Schema.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
+
+namespace gw::verbund {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Gemeinsam : public test::MitServer {
+protected:
+    test::Testordner ordner;
+    Kontrollangaben kontrolle = KontrollangabenBilden(test::TestVeranstaltung(), 0);
+
+    std::unique_ptr<PostgresVerbund> station(const std::string& name, std::string* meldung = nullptr,
+                                             std::optional<std::string> anders = std::nullopt,
+                                             std::chrono::milliseconds frist = 300ms) {
+        static int nummer = 0;
+        std::string m;
+        auto s =
+            PostgresVerbund::Starten({anders.value_or(verbindung), name, frist}, kontrolle,
+                                     ordner.pfad("station" + std::to_string(++nummer) + ".warteschlange"), m);
+        if (meldung)
+            *meldung = m;
+        else
+            EXPECT_EQ(m, "");
+        return s;
+    }
+};
+
+TEST_F(Gemeinsam, TabellenEntstehenEinmalAuchWennVieleStationenZugleichStarten) {
+    std::vector<std::thread> stationen;
+    std::vector<std::string> fehler(6);
+    for (std::size_t i = 0; i < fehler.size(); ++i)
+        stationen.emplace_back([&, i] {
+            Fehler f;
+            const Verbindung c = Verbinden(verbindung, FristIn(10s), f);
+            if (!c)
+                fehler[i] = f.grund;
+            else if (const auto schema = SchemaEinrichten(c.get(), FristIn(10s)))
+                fehler[i] = schema->grund + " " + schema->meldung;
+        });
+    for (auto& t : stationen)
+        t.join();
+    for (const std::string& f : fehler)
+        EXPECT_EQ(f, "");
+    EXPECT_EQ(sql("SELECT string_agg(version::text, ',') FROM gatewardensoft.schemaversion"), "1");
+    EXPECT_EQ(sql("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables "
+                  "WHERE table_schema = 'gatewardensoft'"),
+              "konflikt,kontrolle,platz,scan,schemaversion");
+
+    // Tables of a newer program are left alone.
+    sql("UPDATE gatewardensoft.schemaversion SET version = 2");
+    Fehler f;
+    const Verbindung c = Verbinden(verbindung, FristIn(10s), f);
+    ASSERT_TRUE(c) << f.meldung;
+    const auto schema = SchemaEinrichten(c.get(), FristIn(10s));
+    ASSERT_TRUE(schema);
+    EXPECT_EQ(schema->grund,
+              "Die Datenbank wurde von einer neueren Programmversion eingerichtet (Version 2). "
+              "Installieren Sie an dieser Station dieselbe Version.");
+}
+
+TEST_F(Gemeinsam, EinPlatzGehoertHoechstensEinerStation) {
+    auto a = station("Tür A");
+    auto b = station("Tür B");
+    ASSERT_FALSE(a->Offline());
+    EXPECT_EQ(a->PlatzBeanspruchen(5, "karte 5"), Verbundantwort::Erteilt);
+    EXPECT_EQ(b->PlatzBeanspruchen(5, "karte 5"), Verbundantwort::Besetzt);
+    // Its own seat again (after a re-admission at this door) is this station's.
+    EXPECT_EQ(a->PlatzBeanspruchen(5, "karte 5"), Verbundantwort::Erteilt);
+    EXPECT_EQ(b->PlatzFreigeben(5, "karte 5"), Verbundantwort::Besetzt);
+    EXPECT_EQ(a->PlatzFreigeben(5, "karte 5"), Verbundantwort::Erteilt);
+    EXPECT_EQ(b->PlatzBeanspruchen(5, "karte 5"), Verbundantwort::Erteilt);
+    EXPECT_EQ(b->PlatzBeanspruchen(6, "karte 6"), Verbundantwort::Erteilt);
+    EXPECT_EQ(sql("SELECT string_agg(platz || ' ' || station || ' ' || nummer, ',' ORDER BY platz) "
+                  "FROM gatewardensoft.platz"),
+              "5 Tür B karte 5,6 Tür B karte 6");
+    EXPECT_TRUE(test::WartenBis([&] { return a->BesucherGesamt() == 2 && b->BesucherGesamt() == 2; }, 5s));
+
+    a->ScanMelden("karte 5", "Karte bereits gescannt!", 0);
+    b->ScanMelden("karte 7", "Karte war nicht gescannt!", 1);
+    EXPECT_TRUE(a->Abgleichen(5s));
+    EXPECT_TRUE(b->Abgleichen(5s));
+    EXPECT_EQ(
+        sql("SELECT string_agg(station || '|' || nummer || '|' || urteil || '|' || modus || '|' || offline, "
+            "',' ORDER BY station) FROM gatewardensoft.scan"),
+        "Tür A|karte 5|Karte bereits gescannt!|0|false,Tür B|karte 7|Karte war nicht gescannt!|1|false");
+    EXPECT_EQ(sql("SELECT count(*) FROM gatewardensoft.kontrolle"), "1");
+}
+
+TEST_F(Gemeinsam, ZugleichAnAchtTuerenKommtJederPlatzGenauEinmalHinein) {
+    constexpr int Plaetze = 300;
+    std::vector<std::unique_ptr<PostgresVerbund>> stationen;
+    for (int i = 0; i < 8; ++i)
+        stationen.push_back(station("Tür " + std::to_string(i)));
+    std::vector<std::vector<int>> erteilt(stationen.size());
+    std::vector<std::thread> faeden;
+    for (std::size_t i = 0; i < stationen.size(); ++i)
+        faeden.emplace_back([&, i] {
+            // Every door sees every card, each in its own order.
+            for (int n = 0; n < Plaetze; ++n) {
+                const int platz = static_cast<int>((n * 7 + static_cast<int>(i) * 37) % Plaetze);
+                const auto antwort = stationen[i]->PlatzBeanspruchen(platz, std::to_string(platz));
+                if (antwort == Verbundantwort::Erteilt)
+                    erteilt[i].push_back(platz);
+                ASSERT_NE(antwort, Verbundantwort::Offline);
+            }
+        });
+    for (auto& t : faeden)
+        t.join();
+    std::map<int, int> wieOft;
+    for (const auto& liste : erteilt)
+        for (int platz : liste)
+            ++wieOft[platz];
+    EXPECT_EQ(wieOft.size(), static_cast<std::size_t>(Plaetze));
+    for (const auto& [platz, n] : wieOft)
+        EXPECT_EQ(n, 1) << "seat " << platz;
+    EXPECT_EQ(sql("SELECT count(*) FROM gatewardensoft.platz"), std::to_string(Plaetze));
+}
+
+TEST_F(Gemeinsam, OhneAntwortEntscheidetDieStationSofortSelbst) {
+    auto a = station("Tür A", nullptr, std::nullopt, 200ms);
+    ASSERT_EQ(a->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
+    test::Server().anhalten();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(a->PlatzBeanspruchen(2, "karte 2"), Verbundantwort::Offline);
+    const auto ersteDauer = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(ersteDauer, 200ms);
+    EXPECT_LT(ersteDauer, 400ms);
+    EXPECT_TRUE(a->Offline());
+    // From now on without waiting.
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(a->PlatzBeanspruchen(3, "karte 3"), Verbundantwort::Offline);
+    EXPECT_EQ(a->PlatzFreigeben(1, "karte 1"), Verbundantwort::Offline);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+
+    test::Server().fortsetzen();
+    EXPECT_TRUE(a->Abgleichen(20s));
+    EXPECT_TRUE(test::WartenBis([&] { return !a->Offline(); }, 10s));
+    // The claim that was under way may have arrived as well: it is the station's own, not a conflict.
+    EXPECT_EQ(sql("SELECT string_agg(platz || ' ' || station, ',' ORDER BY platz) FROM gatewardensoft.platz"),
+              "2 Tür A,3 Tür A");
+    EXPECT_EQ(sql("SELECT count(*) FROM gatewardensoft.konflikt"), "0");
+    EXPECT_EQ(a->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Erteilt);
+}
+
+TEST_F(Gemeinsam, AbgelehnteAnmeldungWirdKlarBenannt) {
+    const std::string ordnerVerbindung = verbindung.substr(0, verbindung.find(" dbname="));
+    const std::string kasse = ordnerVerbindung + " dbname=" + datenbank + " user=kasse";
+    sql("GRANT ALL ON DATABASE " + datenbank + " TO kasse");
+    ::setenv("PGPASSFILE", ordner.pfad("keine-pgpass").c_str(), 1);
+    const struct {
+        const char* name;
+        std::string verbindung;
+        const char* passwort; // PGPASSWORD, or none
+        std::string grund;
+    } faelle[] = {
+        {"kein Passwort", kasse, nullptr,
+         "Der Server verlangt ein Passwort, es ist aber keines hinterlegt. Tragen Sie es in die "
+         "Passwortdatei "
+         "~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD."},
+        {"falsches Passwort", kasse, "falsch",
+         "Die Anmeldung wurde abgelehnt: Benutzername oder Passwort ist falsch."},
+        {"unbekannter Rechner", "host=gibt-es-nicht.invalid dbname=gw", nullptr,
+         "Der Rechnername \"gibt-es-nicht.invalid\" kann nicht aufgelöst werden (unbekannt, oder kein "
+         "Namensdienst erreichbar)."},
+        {"kein Server", ordnerVerbindung.substr(0, ordnerVerbindung.find(" port=")) + " port=1 dbname=gw",
+         nullptr,
+         "Der Server ist nicht erreichbar. Prüfen Sie Rechnername, Port, Datenbank und Benutzer und ob der "
+         "Datenbankserver läuft."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.passwort)
+            ::setenv("PGPASSWORD", f.passwort, 1);
+        else
+            ::unsetenv("PGPASSWORD");
+        std::string meldung;
+        auto s = station("Tür A", &meldung, f.verbindung);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(meldung.substr(0, meldung.find("\r\n\r\nMeldung: ")),
+                  "Keine Verbindung zur gemeinsamen Kontrolle.\r\n\r\n" + f.grund);
+        EXPECT_TRUE(
+            meldung.ends_with("\r\n\r\nDie Karten werden an dieser Station allein geprüft. Was hier "
+                              "eingelassen wird, wird dem Server nachgetragen, sobald er erreichbar ist."));
+        EXPECT_TRUE(s->Offline());
+        EXPECT_EQ(s->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Offline);
+    }
+    // With the right password from the environment.
+    ::setenv("PGPASSWORD", "geheim", 1);
+    auto s = station("Tür A", nullptr, kasse);
+    EXPECT_EQ(s->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
+    ::unsetenv("PGPASSWORD");
+    ::unsetenv("PGPASSFILE");
+}
+
+TEST_F(Gemeinsam, FremdeTexteBleibenDaten) {
+    kontrolle.veranstaltung = "Gala'); DROP TABLE gatewardensoft.platz; --";
+    kontrolle.auffuehrung = "$1 \\x00 ; DELETE FROM gatewardensoft.kontrolle";
+    const std::string station_ = "Tür'; TRUNCATE gatewardensoft.scan; --";
+    const std::string nummer = "1'); DROP SCHEMA gatewardensoft CASCADE; --\xFF";
+    auto a = station(station_);
+    EXPECT_EQ(a->PlatzBeanspruchen(3, nummer), Verbundantwort::Erteilt);
+    a->ScanMelden(nummer, "Karte gültig", 0);
+    ASSERT_TRUE(a->Abgleichen(5s));
+    const std::string gelesen = "1'); DROP SCHEMA gatewardensoft CASCADE; --\xEF\xBF\xBD";
+    EXPECT_EQ(zeilen("SELECT veranstaltung, auffuehrung FROM gatewardensoft.kontrolle"),
+              (test::Testdatenbank::Zeilen{{kontrolle.veranstaltung, kontrolle.auffuehrung}}));
+    EXPECT_EQ(zeilen("SELECT station, nummer FROM gatewardensoft.platz"),
+              (test::Testdatenbank::Zeilen{{station_, gelesen}}));
+    EXPECT_EQ(zeilen("SELECT station, nummer FROM gatewardensoft.scan"),
+              (test::Testdatenbank::Zeilen{{station_, gelesen}}));
+}
+
+} // namespace
+} // namespace gw::verbund
