@@ -267,52 +267,52 @@ void PostgresVerbund::hintergrund() {
         std::lock_guard lock(m_);
         c = std::move(startverbindung_);
     }
-    auto naechsteZaehlung = Zeitgeber::now();
-    auto naechsterVersuch = Zeitgeber::now();
-    bool schemaBereit = static_cast<bool>(c);
+    const auto jetzt = [] { return Zeitgeber::now(); };
+    auto naechsteZaehlung = jetzt();
+    auto naechsteVerbindung = jetzt();     // of the background's own connection
+    auto naechsteScanverbindung = jetzt(); // of the scans' connection
     for (;;) {
+        bool scansOhneVerbindung = false;
         {
             std::unique_lock lock(m_);
-            const auto bis = std::min(naechsteZaehlung, naechsterVersuch);
+            auto bis = naechsteVerbindung;
+            if (c)
+                bis =
+                    scanVerbindungDa_ ? naechsteZaehlung : std::min(naechsteZaehlung, naechsteScanverbindung);
             weckruf_.wait_until(lock, bis, [&] { return ende_ || geweckt_; });
             if (ende_)
                 return;
             geweckt_ = false;
+            scansOhneVerbindung = !scanVerbindungDa_;
         }
-        const auto jetzt = Zeitgeber::now();
         Fehler f;
         if (!c) {
-            if (jetzt < naechsterVersuch)
+            if (jetzt() < naechsteVerbindung)
                 continue;
-            naechsterVersuch = jetzt + seconds(1);
+            // The tables again on every connection: cheap, and a database
+            // that was set up anew in between is repaired.
             c = Verbinden(einstellungen_.verbindung, FristIn(Hintergrundfrist), f);
-            if (c && !schemaBereit) {
+            if (c) {
                 if (const auto schema = SchemaEinrichten(c.get(), FristIn(Hintergrundfrist))) {
                     f = *schema;
                     c.reset();
-                } else {
-                    schemaBereit = true;
                 }
             }
             if (c && !anmelden(c.get(), f))
                 c.reset();
             if (!c) {
                 fehlerMerken(f);
+                naechsteVerbindung = jetzt() + seconds(1);
                 continue;
             }
         }
         if (!nachtragen(c.get(), f)) {
             fehlerMerken(f);
             c.reset();
-            naechsterVersuch = Zeitgeber::now() + seconds(1);
+            naechsteVerbindung = jetzt() + seconds(1);
             continue;
         }
-        bool braucht = false;
-        {
-            std::lock_guard lock(m_);
-            braucht = !scanVerbindungDa_;
-        }
-        if (braucht && Zeitgeber::now() >= naechsterVersuch) {
+        if (scansOhneVerbindung && jetzt() >= naechsteScanverbindung) {
             if (Verbindung s = scanVerbindung(f)) {
                 std::lock_guard lock(m_);
                 bereit_ = std::move(s);
@@ -320,15 +320,15 @@ void PostgresVerbund::hintergrund() {
                 letzterFehler_.clear();
             } else {
                 fehlerMerken(f);
-                naechsterVersuch = Zeitgeber::now() + seconds(1);
+                naechsteScanverbindung = jetzt() + seconds(1);
             }
         }
-        if (Zeitgeber::now() >= naechsteZaehlung) {
-            naechsteZaehlung = Zeitgeber::now() + seconds(1);
+        if (jetzt() >= naechsteZaehlung) {
+            naechsteZaehlung = jetzt() + seconds(1);
             if (!zaehlen(c.get(), f)) {
                 fehlerMerken(f);
                 c.reset();
-                naechsterVersuch = Zeitgeber::now() + seconds(1);
+                naechsteVerbindung = jetzt() + seconds(1);
             }
         }
     }

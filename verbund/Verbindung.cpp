@@ -103,7 +103,8 @@ std::string verbindungsgrund(PGconn* c, const std::string& verbindungstext) {
         return "Die Anmeldung wurde abgelehnt: Benutzername oder Passwort ist falsch.";
     for (const std::string& name : rechnernamen(verbindungstext))
         if (rechnerUnbekannt(name))
-            return "Der Rechnername \"" + name + "\" kann nicht aufgelöst werden (unbekannt, oder kein "
+            return "Der Rechnername \"" + name +
+                   "\" kann nicht aufgelöst werden (unbekannt, oder kein "
                    "Namensdienst erreichbar).";
     return "Der Server ist nicht erreichbar. Prüfen Sie Rechnername, Port, Datenbank und Benutzer und ob der "
            "Datenbankserver läuft.";
@@ -207,7 +208,8 @@ Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fe
     Verbindung c(PQconnectStartParams(schluessel, werte, 1));
     // The server's notices ("already exists, skipping") are nothing for the operator.
     if (c)
-        PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            c.get(), [](void*, const char*) {}, nullptr);
     if (!c || PQstatus(c.get()) == CONNECTION_BAD) {
         fehler.grund = verbindungsgrund(c.get(), verbindungstext);
         fehler.meldung = letzteMeldung(c.get());

@@ -19,6 +19,7 @@
 #include <pwd.h>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -67,7 +68,8 @@ public:
     Zeilen ausfuehren(const std::string& sql, const std::string& datenbank = "gw") const {
         Zeilen zeilen;
         PGconn* c = PQconnectdb(verbindung(datenbank).c_str());
-        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
         if (PQstatus(c) != CONNECTION_OK) {
             const std::string m = PQerrorMessage(c);
             PQfinish(c);
@@ -178,6 +180,9 @@ private:
             if (::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 || ::setuid(uid_) != 0)
                 ::_exit(126);
         }
+        // A test that is killed (a timeout) takes its server with it; set
+        // after setuid, which clears it.
+        ::prctl(PR_SET_PDEATHSIG, SIGINT);
         const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (fd >= 0) {
             ::dup2(fd, 1);

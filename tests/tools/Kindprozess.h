@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
 #include <spawn.h>
 #include <stdexcept>
@@ -22,7 +23,8 @@ public:
         // A child that died must not take the test with it when we write to it.
         std::signal(SIGPIPE, SIG_IGN);
         int ein[2], aus[2], fehler[2];
-        if (::pipe(ein) != 0 || ::pipe(aus) != 0 || ::pipe(fehler) != 0)
+        // Close-on-exec: a second child must not hold this one's stdin open.
+        if (::pipe2(ein, O_CLOEXEC) != 0 || ::pipe2(aus, O_CLOEXEC) != 0 || ::pipe2(fehler, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
         posix_spawn_file_actions_t aktionen;
         posix_spawn_file_actions_init(&aktionen);
