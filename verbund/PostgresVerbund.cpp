@@ -252,10 +252,16 @@ bool PostgresVerbund::anmelden(PGconn* c, Fehler& f) {
     return true;
 }
 
+// The scans' claims commit without waiting for the server's disk: that flush
+// would be most of a scan's wait. The scan's line of the shared log follows
+// at once from the background with a waiting commit, and PostgreSQL's log
+// reaches the disk in order, so it carries the claim with it; the server's
+// own writer does so within a fraction of a second at the latest.
 Verbindung PostgresVerbund::scanVerbindung(Fehler& f) {
     const Frist frist = FristIn(Hintergrundfrist);
     Verbindung c = Verbinden(einstellungen_.verbindung, frist, f);
-    if (c && Vorbereiten(c.get(), "anspruch", Anspruch, frist, f) &&
+    if (c && Befehle(c.get(), "SET synchronous_commit = off", frist, f) &&
+        Vorbereiten(c.get(), "anspruch", Anspruch, frist, f) &&
         Vorbereiten(c.get(), "freigabe", Freigabe, frist, f))
         return c;
     return nullptr;
