@@ -11,54 +11,67 @@ namespace {
 using namespace std::chrono;
 
 // Time on the server from the station's clock, in microseconds since 1970.
-#define ZEIT(n) "(timestamptz 'epoch' + $" #n "::bigint * interval '1 microsecond')"
+std::string zeit(int parameter) {
+    return "(timestamptz 'epoch' + $" + std::to_string(parameter) + "::bigint * interval '1 microsecond')";
+}
 
-// One atomic statement: the seat becomes this station's unless another holds
-// it. A seat this station already holds is taken again (after its own
-// re-admission, or a claim whose answer was lost on the way).
-constexpr const char* Anspruch =
-    "INSERT INTO gatewardensoft.platz AS p (kontrolle, platz, station, zeit, nummer) "
-    "VALUES ($1::bigint, $2::integer, $3::text, " ZEIT(
-        4) ", $5::text) "
-           "ON CONFLICT (kontrolle, platz) DO UPDATE SET zeit = EXCLUDED.zeit, "
-           "nummer = EXCLUDED.nummer WHERE p.station = EXCLUDED.station RETURNING 1";
+// The seat becomes this station's unless another holds it. A seat this
+// station already holds is taken again (after its own re-admission, or a
+// claim whose answer was lost on the way).
+std::string beanspruchen(const char* woher) {
+    return "INSERT INTO gatewardensoft.platz AS p (kontrolle, platz, station, zeit, nummer) "
+           "SELECT $1::bigint, $2::integer, $3::text, " +
+           zeit(4) + ", $5::text FROM " + woher +
+           " ON CONFLICT (kontrolle, platz) DO UPDATE SET zeit = EXCLUDED.zeit, nummer = EXCLUDED.nummer "
+           "WHERE p.station = EXCLUDED.station RETURNING 1";
+}
 
-// A claim decided offline: as Anspruch, and when another station holds the
-// seat, a conflict with both stations and both times. 0 when the holder
-// committed too late to be seen by this statement: send it again.
-constexpr const char* Nachtrag =
-    "WITH anspruch AS (INSERT INTO gatewardensoft.platz AS p (kontrolle, platz, station, zeit, nummer) "
-    "VALUES ($1::bigint, $2::integer, $3::text, " ZEIT(
-        4) ", $5::text) "
-           "ON CONFLICT (kontrolle, platz) DO UPDATE SET zeit = EXCLUDED.zeit, nummer = EXCLUDED.nummer "
-           "WHERE p.station = EXCLUDED.station RETURNING 1), "
-           "inhaber AS (SELECT station, zeit FROM gatewardensoft.platz "
-           "WHERE kontrolle = $1::bigint AND platz = $2::integer AND NOT EXISTS (SELECT 1 FROM anspruch)), "
-           "konflikt AS (INSERT INTO gatewardensoft.konflikt (kontrolle, vorgang, platz, nummer, "
-           "station_inhaber, "
-           "zeit_inhaber, station_nachtrag, zeit_nachtrag) "
-           "SELECT $1::bigint, $6::bigint, $2::integer, $5::text, station, zeit, $3::text, " ZEIT(
-               4) " FROM inhaber "
-                  "ON CONFLICT (kontrolle, vorgang) DO NOTHING) "
-                  "SELECT (SELECT count(*) FROM anspruch) + (SELECT count(*) FROM inhaber)";
+// A scan's claim, one atomic statement that also tells the server not to
+// wait for its disk before it answers: that flush would be most of the
+// scan's wait. The scan's line of the shared log follows at once from the
+// background with a waiting commit, and the server's log reaches its disk in
+// order, so that commit carries the claim with it (the server's own writer
+// does so within a fraction of a second at the latest). Being part of the
+// statement, the setting holds for this transaction only, and the statement
+// runs through a transaction-pooling PgBouncer as well.
+const std::string Anspruch =
+    beanspruchen("(SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten");
 
 // Only this station's own seat is freed: a seat another station holds was
 // let in there.
-constexpr const char* Freigabe =
+const std::string Freigabe = "DELETE FROM gatewardensoft.platz "
+                             "USING (SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten "
+                             "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station = $3::text "
+                             "RETURNING 1";
+
+// What the background sends from the queue, with waiting commits: a release
+// decided offline, and a claim decided offline, which records a conflict
+// with both stations and both times when another station holds the seat.
+// 0 when the holder committed too late to be seen by the statement: it is
+// sent again.
+const std::string Nachtragsfreigabe =
     "DELETE FROM gatewardensoft.platz "
-    "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station = $3::text "
-    "RETURNING 1";
+    "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station = $3::text";
+const std::string Nachtrag =
+    "WITH anspruch AS (" + beanspruchen("(SELECT 1) AS eine_zeile") +
+    "), "
+    "inhaber AS (SELECT station, zeit FROM gatewardensoft.platz "
+    "WHERE kontrolle = $1::bigint AND platz = $2::integer AND NOT EXISTS (SELECT 1 FROM anspruch)), "
+    "konflikt AS (INSERT INTO gatewardensoft.konflikt (kontrolle, vorgang, platz, nummer, station_inhaber, "
+    "zeit_inhaber, station_nachtrag, zeit_nachtrag) "
+    "SELECT $1::bigint, $6::bigint, $2::integer, $5::text, station, zeit, $3::text, " +
+    zeit(4) +
+    " FROM inhaber ON CONFLICT (kontrolle, vorgang) DO NOTHING) "
+    "SELECT (SELECT count(*) FROM anspruch) + (SELECT count(*) FROM inhaber)";
 
-constexpr const char* Scanzeile =
-    "INSERT INTO gatewardensoft.scan (kontrolle, vorgang, station, zeit, nummer, "
-    "urteil, modus, offline) "
-    "VALUES ($1::bigint, $2::bigint, $3::text, " ZEIT(
-        4) ", $5::text, $6::text, "
-           "$7::smallint, $8::boolean) ON CONFLICT (kontrolle, vorgang) DO NOTHING";
+const std::string Scanzeile =
+    "INSERT INTO gatewardensoft.scan (kontrolle, vorgang, station, zeit, nummer, urteil, "
+    "modus, offline) VALUES ($1::bigint, $2::bigint, $3::text, " +
+    zeit(4) +
+    ", $5::text, $6::text, $7::smallint, $8::boolean) "
+    "ON CONFLICT (kontrolle, vorgang) DO NOTHING";
 
-constexpr const char* Zaehlung = "SELECT count(*) FROM gatewardensoft.platz WHERE kontrolle = $1::bigint";
-
-#undef ZEIT
+const std::string Zaehlung = "SELECT count(*) FROM gatewardensoft.platz WHERE kontrolle = $1::bigint";
 
 // Records sent in one transaction.
 constexpr std::size_t Stapelgroesse = 200;
@@ -163,11 +176,10 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
     }
     Fehler f;
     const Frist frist = FristIn(einstellungen_.frist);
-    const Ergebnis r =
-        art == Vorgangsart::Anspruch
-            ? AusfuehrenVorbereitet(scans_.get(), "anspruch",
-                                    {zahl(id), zahl(platz), v.station, zahl(v.zeit), v.nummer}, frist, f)
-            : AusfuehrenVorbereitet(scans_.get(), "freigabe", {zahl(id), zahl(platz), v.station}, frist, f);
+    const Ergebnis r = art == Vorgangsart::Anspruch
+                           ? Ausfuehren(scans_.get(), Anspruch,
+                                        {zahl(id), zahl(platz), v.station, zahl(v.zeit), v.nummer}, frist, f)
+                           : Ausfuehren(scans_.get(), Freigabe, {zahl(id), zahl(platz), v.station}, frist, f);
     if (r)
         return PQntuples(r.get()) > 0 ? Verbundantwort::Erteilt : Verbundantwort::Besetzt;
     // No answer in time, or none at all: the statement may still arrive, so
@@ -252,19 +264,8 @@ bool PostgresVerbund::anmelden(PGconn* c, Fehler& f) {
     return true;
 }
 
-// The scans' claims commit without waiting for the server's disk: that flush
-// would be most of a scan's wait. The scan's line of the shared log follows
-// at once from the background with a waiting commit, and PostgreSQL's log
-// reaches the disk in order, so it carries the claim with it; the server's
-// own writer does so within a fraction of a second at the latest.
 Verbindung PostgresVerbund::scanVerbindung(Fehler& f) {
-    const Frist frist = FristIn(Hintergrundfrist);
-    Verbindung c = Verbinden(einstellungen_.verbindung, frist, f);
-    if (c && Befehle(c.get(), "SET synchronous_commit = off", frist, f) &&
-        Vorbereiten(c.get(), "anspruch", Anspruch, frist, f) &&
-        Vorbereiten(c.get(), "freigabe", Freigabe, frist, f))
-        return c;
-    return nullptr;
+    return Verbinden(einstellungen_.verbindung, FristIn(Hintergrundfrist), f);
 }
 
 void PostgresVerbund::hintergrund() {
@@ -387,7 +388,7 @@ bool PostgresVerbund::senden(PGconn* c, const Vorgang& v, Fehler& f) {
                                             FristIn(Hintergrundfrist), f));
     case Vorgangsart::Freigabe:
         return static_cast<bool>(
-            Ausfuehren(c, Freigabe, {id, zahl(v.platz), v.station}, FristIn(Hintergrundfrist), f));
+            Ausfuehren(c, Nachtragsfreigabe, {id, zahl(v.platz), v.station}, FristIn(Hintergrundfrist), f));
     case Vorgangsart::Anspruch:
         // The holder of a seat is always seen by the next statement at the latest.
         for (int versuch = 0; versuch < 5; ++versuch) {

@@ -246,25 +246,6 @@ Ergebnis Ausfuehren(PGconn* c, const std::string& sql, const std::vector<std::op
     return ergebnisAbwarten(c, frist, fehler);
 }
 
-Ergebnis AusfuehrenVorbereitet(PGconn* c, const char* vorbereitet,
-                               const std::vector<std::optional<std::string>>& werte, Frist frist,
-                               Fehler& fehler) {
-    const Parameter p(werte);
-    if (!PQsendQueryPrepared(c, vorbereitet, p.anzahl(), p.zeiger.data(), nullptr, nullptr, 0)) {
-        leitungsFehler(fehler, c);
-        return nullptr;
-    }
-    return ergebnisAbwarten(c, frist, fehler);
-}
-
-bool Vorbereiten(PGconn* c, const char* name, const std::string& sql, Frist frist, Fehler& fehler) {
-    if (!PQsendPrepare(c, name, sql.c_str(), 0, nullptr)) {
-        leitungsFehler(fehler, c);
-        return false;
-    }
-    return ergebnisAbwarten(c, frist, fehler) != nullptr;
-}
-
 bool Befehle(PGconn* c, const std::string& sql, Frist frist, Fehler& fehler) {
     if (!PQsendQuery(c, sql.c_str())) {
         leitungsFehler(fehler, c);

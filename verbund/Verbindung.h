@@ -45,14 +45,9 @@ struct Fehler {
 Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fehler);
 
 // One statement with its values as text parameters (NULL for an empty
-// optional); a prepared one when `vorbereitet` names it. Null on failure;
-// after a failure the connection is to be closed.
+// optional). Null on failure; after a failure the connection is to be closed.
 Ergebnis Ausfuehren(PGconn* c, const std::string& sql, const std::vector<std::optional<std::string>>& werte,
                     Frist frist, Fehler& fehler);
-Ergebnis AusfuehrenVorbereitet(PGconn* c, const char* vorbereitet,
-                               const std::vector<std::optional<std::string>>& werte, Frist frist,
-                               Fehler& fehler);
-bool Vorbereiten(PGconn* c, const char* name, const std::string& sql, Frist frist, Fehler& fehler);
 // Statements without parameters, several separated by ';'.
 bool Befehle(PGconn* c, const std::string& sql, Frist frist, Fehler& fehler);
 
