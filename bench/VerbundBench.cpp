@@ -12,6 +12,7 @@
 //   At the end: every seat was given to exactly one station, and the
 //   server holds exactly that station for it.
 //
+//   Also: what one count across stations costs on the full check.
 // Not part of the tests; run on demand:
 //   bench_verbund [--stationen N] [--sekunden S] [--verbindung CONNINFO]
 // Without --verbindung it sets up its own cluster (fsync on, as a venue's
@@ -265,7 +266,16 @@ int ausfuehren(int stationen, int sekunden, std::string verbindung) {
     verbund::Ergebnis scans(PQexecParams(c, "SELECT count(*) FROM gatewardensoft.scan WHERE kontrolle = $1",
                                          1, nullptr, werte, nullptr, nullptr, 0));
     const long scanzeilen = std::atol(PQgetvalue(scans.get(), 0, 0));
+    // What each station's count across stations costs on a full check.
+    const auto zaehlBeginn = Uhrzeit::now();
+    constexpr int Zaehlungen = 50;
+    for (int i = 0; i < Zaehlungen; ++i)
+        verbund::Ergebnis(PQexecParams(c, "SELECT count(*) FROM gatewardensoft.platz WHERE kontrolle = $1", 1,
+                                       nullptr, werte, nullptr, nullptr, 0));
+    const double msProZaehlung =
+        duration<double, std::milli>(Uhrzeit::now() - zaehlBeginn).count() / Zaehlungen;
     PQfinish(c);
+    std::printf("count across stations on the full check: %.2f ms per query\n", msProZaehlung);
     std::printf("seats admitted exactly once: %s (%d seats; never: %d, twice or more: %d; server rows: %d, "
                 "rows held by another station than the one told: %d; scan log rows: %ld of %zu)\n",
                 keiner == 0 && doppelt == 0 && zeilenAnzahl == plaetze && abweichend == 0 ? "yes" : "NO",
