@@ -41,6 +41,7 @@ std::string letzteMeldung(PGconn* c) {
 
 bool zeitFehler(Fehler& f, PGconn* c) {
     f.zeitUeberschritten = true;
+    f.sqlstate.clear();
     f.grund = "Der Server hat nicht rechtzeitig geantwortet.";
     f.meldung = letzteMeldung(c);
     return false;
@@ -48,6 +49,7 @@ bool zeitFehler(Fehler& f, PGconn* c) {
 
 bool leitungsFehler(Fehler& f, PGconn* c) {
     f.zeitUeberschritten = false;
+    f.sqlstate.clear();
     f.grund = "Die Verbindung zum Server ist unterbrochen.";
     f.meldung = letzteMeldung(c);
     return false;

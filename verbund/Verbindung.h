@@ -45,7 +45,9 @@ struct Fehler {
 Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fehler);
 
 // One statement with its values as text parameters (NULL for an empty
-// optional). Null on failure; after a failure the connection is to be closed.
+// optional). Null on failure. A statement the server refused (`sqlstate` set)
+// leaves the connection usable; after a missed deadline or a broken line it
+// is to be closed.
 Ergebnis Ausfuehren(PGconn* c, const std::string& sql, const std::vector<std::optional<std::string>>& werte,
                     Frist frist, Fehler& fehler);
 // Statements without parameters, several separated by ';'.

@@ -198,11 +198,16 @@ TEST_F(Gemeinsam, AbgelehnteAnmeldungWirdKlarBenannt) {
                               "eingelassen wird, wird dem Server nachgetragen, sobald er erreichbar ist."));
         EXPECT_TRUE(s->Offline());
         EXPECT_EQ(s->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Offline);
+        // The setup's test of the connection says the same.
+        const auto test = VerbindungTesten(f.verbindung, 300ms);
+        ASSERT_TRUE(test);
+        EXPECT_TRUE(test->starts_with(f.grund)) << *test;
     }
     // With the right password from the environment.
     ::setenv("PGPASSWORD", "geheim", 1);
     auto s = station("Tür A", nullptr, kasse);
     EXPECT_EQ(s->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
+    EXPECT_EQ(VerbindungTesten(kasse, 300ms), std::nullopt);
     ::unsetenv("PGPASSWORD");
     ::unsetenv("PGPASSFILE");
 }
