@@ -2,6 +2,7 @@
 
 #include "app/EinstellungenLaden.h"
 #include "app/Fensterdienste.h"
+#include "app/Klartext.h"
 #include "app/RegSettings.h"
 #include "app/Version.h"
 #include "app/fSplash.h"
@@ -38,7 +39,7 @@ QPushButton* Knopf(const char* name, const QString& text) {
 }
 
 QLabel* Beschriftung(const char* name, const QString& text) {
-    auto* l = new QLabel(text);
+    QLabel* l = Textlabel(text);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }

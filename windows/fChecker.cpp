@@ -2,6 +2,7 @@
 
 #include "app/Anwendung.h"
 #include "app/Fensterdienste.h"
+#include "app/Klartext.h"
 #include "core/Kartenauswertung.h"
 #include "protocol/LetzteKontrollen.h"
 #include "protocol/Protokoll.h"
@@ -63,7 +64,7 @@ W* Steuerelement(W* w, const char* name, QRect ort) {
 }
 
 QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, QRect ort) {
-    return Steuerelement(new QLabel(text, eltern), name, ort);
+    return Steuerelement(Textlabel(text, eltern), name, ort);
 }
 
 // labScan holds 14 digits in bold 12 point; a longer text (the hand-over's
@@ -78,6 +79,8 @@ void ScanZeigen(QLabel& labScan, const QString& text) {
     labScan.setFont(f);
     labScan.setText(text);
 }
+
+QString OhneZeilenvorschub(QString text) { return text.remove(QLatin1Char('\n')); }
 
 QString Auffuehrungstext(const Veranstaltung& v, int p) {
     if (p < 0 || p >= static_cast<int>(v.AuffuehrungText1.size()) || p >= static_cast<int>(v.AuffuehrungText2.size()))
@@ -249,6 +252,15 @@ void fChecker::Aufbauen() {
             w->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(txtBarcode_);
 
+    connect(txtBarcode_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // A pasted line feed never stays in the box.
+        if (!text.contains(QLatin1Char('\n')))
+            return;
+        const int cursor = txtBarcode_->cursorPosition();
+        const int davor = static_cast<int>(text.left(cursor).count(QLatin1Char('\n')));
+        txtBarcode_->setText(OhneZeilenvorschub(text));
+        txtBarcode_->setCursorPosition(cursor - davor);
+    });
     connect(cmdCheck_, &QPushButton::clicked, this, &fChecker::cmdCheck_Click);
     connect(optMode_, &QButtonGroup::idClicked, this, &fChecker::ModusWaehlen);
     connect(Slider1_, &QSlider::valueChanged, this, &fChecker::Slider1_Change);
@@ -283,9 +295,7 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     const QString auffuehrung = Auffuehrungstext(v, k.Auffuehrung);
     setWindowTitle(QStringLiteral("Billetmachine Gatewardensoft (") + QString::fromStdString(v.Name) +
                    QStringLiteral(", ") + auffuehrung + QStringLiteral(")"));
-    // An ampersand in the name is text, not a keyboard mnemonic.
-    fraVeranstaltung_->setTitle(QStringLiteral("Veranstaltung: ") +
-                                QString::fromStdString(v.Name).replace(u'&', QStringLiteral("&&")));
+    VeranstaltungstitelSetzen(QString::fromStdString(v.Name));
     labAuffuehrung_->setText(auffuehrung);
     labSitzplaetze_->setText(QString::number(v.Sitzplaetze));
     ZaehlerAnzeigen();
@@ -295,6 +305,16 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     TimerDatum_Timer();
     show();
     FokusAufBarcode();
+}
+
+void fChecker::VeranstaltungstitelSetzen(const QString& name) {
+    // A long name is shortened with "…" to the frame's width and shown whole
+    // in the tooltip; an ampersand in it is text, not a keyboard mnemonic.
+    const QString ganz = QStringLiteral("Veranstaltung: ") + name;
+    const int platz = fraVeranstaltung_->width() - 12;
+    const QString gekuerzt = fraVeranstaltung_->fontMetrics().elidedText(ganz, Qt::ElideRight, platz);
+    fraVeranstaltung_->setTitle(QString(gekuerzt).replace(u'&', QStringLiteral("&&")));
+    fraVeranstaltung_->setToolTip(gekuerzt == ganz ? QString() : TooltipText(ganz));
 }
 
 void fChecker::ErgebnisbereichLeeren() {
@@ -307,7 +327,9 @@ void fChecker::ErgebnisbereichLeeren() {
 // ---- Scanning
 
 void fChecker::cmdCheck_Click() {
-    const QString text = txtBarcode_->text(); // as scanned, nothing trimmed
+    // As scanned, nothing trimmed; only a line feed (from a paste, or a
+    // scanner that ends with CR LF) is no part of a number.
+    const QString text = OhneZeilenvorschub(txtBarcode_->text());
     txtBarcode_->clear();
     // Two command barcodes switch the mode from the scanner.
     if (text == Eingangsbefehl) {
@@ -570,6 +592,8 @@ void fChecker::Anordnen() {
         return;
     anordnend_ = true;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         fraFenster_->move((width() - RahmenBreite) / 2, (height() - RahmenHoehe) / 2);
     } else {
         // The client area fits the frame exactly, and the window sits in the
@@ -577,8 +601,8 @@ void fChecker::Anordnen() {
         fraFenster_->move(0, 0);
         const QSize rahmen(RahmenBreite, RahmenHoehe);
         const QSize aussen = frameGeometry().size() - size() + rahmen;
-        if (size() != rahmen)
-            resize(rahmen);
+        // Fixed: the window manager offers no border to drag.
+        setFixedSize(rahmen);
         if (const QScreen* bildschirm = screen()) {
             const QRect b = bildschirm->geometry();
             move(b.x() + (b.width() - aussen.width()) / 2, b.y() + (b.height() - aussen.height()) / 2);

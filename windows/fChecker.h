@@ -97,6 +97,7 @@ private:
     void Anordnen();
     bool FrageBestaetigt(const std::string& text, const std::string& titel);
     void ErgebnisbereichLeeren();
+    void VeranstaltungstitelSetzen(const QString& name);
     void HintergrundFaerben(const QColor& farbe);
     static void Faerben(QWidget& w, const QColor& hinten, const QColor& schrift);
 

@@ -8,6 +8,7 @@
 
 #include "app/Anwendung.h"
 #include "app/RegSettings.h"
+#include "app/Klartext.h"
 #include "app/fMain.h"
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
@@ -18,6 +19,7 @@
 #include "windows/fChecker.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -617,9 +619,13 @@ private slots:
         const QString auffuehrung = QString::fromStdString(v.AuffuehrungText1[0] + ", " + v.AuffuehrungText2[0]);
         QCOMPARE(t->fenster->windowTitle(),
                  "Billetmachine Gatewardensoft (" + QString::fromStdString(v.Name) + ", " + auffuehrung + ")");
-        // The demo event's name holds an ampersand, shown as such.
-        QCOMPARE(el<QGroupBox>("fraVeranstaltung")->title(),
-                 "Veranstaltung: " + QString::fromStdString(v.Name).replace(u'&', QStringLiteral("&&")));
+        // The demo event's name is longer than the frame: shortened with "…",
+        // whole in the tooltip; its ampersand is shown as such.
+        QString titel = "Veranstaltung: " + QString::fromStdString(v.Name);
+        auto* rahmen = el<QGroupBox>("fraVeranstaltung");
+        QVERIFY(rahmen->title().endsWith(QChar(0x2026)));
+        QVERIFY(titel.replace(u'&', QStringLiteral("&&")).startsWith(rahmen->title().chopped(1)));
+        QCOMPARE(rahmen->toolTip(), TooltipText("Veranstaltung: " + QString::fromStdString(v.Name)));
         QCOMPARE(text("labAufführung"), auffuehrung);
         QCOMPARE(text("labSitzplätze"), QStringLiteral("466"));
         QCOMPARE(text("labScan"), QStringLiteral("Sie können nun die Eintrittskarten scannen."));
@@ -753,6 +759,90 @@ private slots:
         t->fenster->showNormal();
         QTRY_COMPARE(t->fenster->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
         QCOMPARE(rahmen->pos(), QPoint(0, 0));
+    }
+
+    void markupFromTheScannerShowsAsText() {
+        QVERIFY(oeffnen());
+        // Labels left to guess would load the picture (here: endless bytes)
+        // and draw the font red, with the log run into one line.
+        const QString bild = QStringLiteral("<img src=\"/dev/zero\">");
+        const QString rot = QStringLiteral("<font color=#ff0000>x</font>");
+        for (const QString& eingabe : {bild, rot}) {
+            scannen(eingabe);
+            QCOMPARE(text("labScan"), eingabe);
+        }
+        for (QLabel* label : t->fenster->findChildren<QLabel*>())
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+        const QString log = text("labLog");
+        QVERIFY(log.startsWith(rot + QStringLiteral(" Zahl ist nicht 14stellig (neu)\r\n") + bild));
+        QCOMPARE(log.count(QStringLiteral("\r\n")), 9);
+        // Shown literally, the text is wider than the 14 digits of a ticket.
+        QVERIFY(el<QLabel>("labScan")->sizeHint().width() > QFontMetrics(el("labScan")->font()).horizontalAdvance(QStringLiteral("x")) * 10);
+    }
+
+    void markupInTheEventShowsAsText() {
+        t = std::make_unique<Tuer>();
+        Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
+        v.Name = "<b>Gala</b> & <img src=\"/dev/zero\">";
+        v.AuffuehrungText1[0] = "<i>Abend</i>";
+        v.BlockName[1] = "<font color=red>Loge</font>";
+        t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
+        QVERIFY(CheckerOeffnen(*t->fenster, t->app, t->ordner.path().toStdString(), v));
+        t->app.kontrolle.BlockZugelassen[1] = false;
+
+        QVERIFY(t->fenster->windowTitle().startsWith(
+            QStringLiteral("Billetmachine Gatewardensoft (<b>Gala</b> & <img src=\"/dev/zero\">, <i>Abend</i>, ")));
+        QVERIFY(text("labAufführung").startsWith(QStringLiteral("<i>Abend</i>, ")));
+        const QString titel = QStringLiteral("Veranstaltung: <b>Gala</b> & <img src=\"/dev/zero\">");
+        auto* rahmen = el<QGroupBox>("fraVeranstaltung");
+        QCOMPARE(QString(rahmen->title()).replace(QStringLiteral("&&"), QStringLiteral("&")).remove(QChar(0x2026)),
+                 titel.left(rahmen->title().size() - 2));
+        QVERIFY(rahmen->toolTip().contains(QStringLiteral("&lt;b&gt;Gala&lt;/b&gt; &amp; &lt;img")));
+
+        QVERIFY(QTest::qWaitForWindowActive(t->fenster.get()));
+        scannen(KarteFuer(t->app.veranstaltung, 0, SuedPlatz));
+        QCOMPARE(text("labErgebnisZusatz"), QStringLiteral("<font color=red>Loge</font> [Eingang Süd]"));
+        QCOMPARE(el<QLabel>("labErgebnisZusatz")->textFormat(), Qt::PlainText);
+    }
+
+    void longEventNameIsShortenedWithItsWholeNameInTheTooltip() {
+        t = std::make_unique<Tuer>();
+        Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
+        v.Name = std::string(60, 'W') + " am Ende";
+        t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
+        QVERIFY(CheckerOeffnen(*t->fenster, t->app, t->ordner.path().toStdString(), v));
+        auto* rahmen = el<QGroupBox>("fraVeranstaltung");
+        QVERIFY(rahmen->title().endsWith(QChar(0x2026)));
+        QVERIFY(rahmen->fontMetrics().horizontalAdvance(rahmen->title()) < rahmen->width());
+        QVERIFY(rahmen->toolTip().contains(QString::fromStdString(v.Name)));
+    }
+
+    void pastedLineFeedsAreDropped() {
+        QVERIFY(oeffnen());
+        std::string nord = karte(NordPlatz);
+        nord.insert(7, "\n");
+        QApplication::clipboard()->setText(QString::fromStdString(nord + "\n"));
+        QTest::keyClick(Fokus, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(el<QLineEdit>("txtBarcode")->text(), QString::fromStdString(karte(NordPlatz)));
+        taste(Qt::Key_Return);
+        QCOMPARE(text("labScan"), QString::fromStdString(karte(NordPlatz)));
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+
+        // Set without a paste too, the box is read without them.
+        el<QLineEdit>("txtBarcode")->setText(QStringLiteral("1234\n5678"));
+        taste(Qt::Key_Return);
+        QCOMPARE(text("labScan"), QStringLiteral("12345678"));
+    }
+
+    void normalWindowCannotBeDraggedToAnotherSize() {
+        QVERIFY(oeffnen());
+        const QSize rahmen(fChecker::RahmenBreite, fChecker::RahmenHoehe);
+        QCOMPARE(t->fenster->minimumSize(), rahmen);
+        QCOMPARE(t->fenster->maximumSize(), rahmen);
+        t->fenster->showMaximized();
+        QTRY_VERIFY(t->fenster->width() > fChecker::RahmenBreite);
+        t->fenster->showNormal();
+        QTRY_COMPARE(t->fenster->maximumSize(), rahmen);
     }
 };
 
