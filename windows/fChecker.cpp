@@ -403,8 +403,7 @@ void fChecker::ErgebnisZusatzAnzeigen(const std::string& text, bool hervorheben)
 
 void fChecker::SoundAbspielen(std::int16_t signal) {
     shpHintergrund_->repaint();
-    if (app_.dienste.ton)
-        app_.dienste.ton->SoundAbspielen(signal);
+    app_.ton().SoundAbspielen(signal);
 }
 
 void fChecker::HintergrundFaerben(const QColor& farbe) { Faerben(*shpHintergrund_, farbe, Schwarz); }
@@ -423,8 +422,7 @@ void fChecker::TimerDatum_Timer() {
     const double jetzt = app_.uhr().jetzt();
     labDatum_->setText(QStringLiteral(" ") + KurzesDatum(jetzt));
     labUhrzeit_->setText(QStringLiteral(" ") + KurzeUhrzeit(jetzt));
-    if (app_.dienste.feststelltaste)
-        app_.dienste.feststelltaste->FeststelltasteAus();
+    app_.feststelltaste().FeststelltasteAus();
 }
 
 // ---- Mode, volume, commands
@@ -440,10 +438,8 @@ void fChecker::Slider1_Change(int stufe) {
     if (pegel == app_.kontrolle.Lautstaerke)
         return;
     app_.kontrolle.Lautstaerke = pegel;
-    if (app_.dienste.mixer)
-        app_.dienste.mixer->LautstaerkeSetzen(pegel);
-    if (app_.dienste.ton)
-        app_.dienste.ton->SoundAbspielen(SignalUngueltig); // a sample of the new loudness
+    app_.mixer().LautstaerkeSetzen(pegel);
+    app_.ton().SoundAbspielen(SignalUngueltig); // a sample of the new loudness
     FokusAufBarcode();
 }
 
@@ -490,8 +486,7 @@ void fChecker::cmdZugangAendern_Click() {
 }
 
 void fChecker::cmdHilfe_Click() {
-    if (app_.dienste.hilfe)
-        app_.dienste.hilfe->HilfeAnzeigen(this, HilfeKontrolle);
+    app_.hilfe().HilfeAnzeigen(this, HilfeKontrolle);
     FokusAufBarcode();
 }
 

@@ -138,8 +138,7 @@ void fZugang::keyPressEvent(QKeyEvent* event) {
 }
 
 void fZugang::HilfeZeigen() {
-    if (app_.dienste.hilfe)
-        app_.dienste.hilfe->HilfeAnzeigen(this, HilfeKontrolle);
+    app_.hilfe().HilfeAnzeigen(this, HilfeKontrolle);
 }
 
 } // namespace gw
