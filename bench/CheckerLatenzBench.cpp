@@ -15,7 +15,7 @@
 #include "protocol/Protokoll.h"
 #include "sound/AlsaTonausgabe.h"
 #include "windows/Checkeranschluss.h"
-#include "windows/VorbereiteteKontrolle.h"
+#include "tests/support/VorbereiteteKontrolle.h"
 #include "windows/fChecker.h"
 
 #include <QApplication>

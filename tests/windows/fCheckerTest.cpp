@@ -14,7 +14,7 @@
 #include "windows/Checkeranschluss.h"
 #include "windows/Hauptfensteranschluss.h"
 #include "app/Datumstext.h"
-#include "windows/VorbereiteteKontrolle.h"
+#include "tests/support/VorbereiteteKontrolle.h"
 #include "windows/Zugangswahl.h"
 #include "windows/fChecker.h"
 

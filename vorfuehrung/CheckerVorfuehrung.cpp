@@ -14,7 +14,7 @@
 #include "sound/AlsaTonausgabe.h"
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
-#include "windows/VorbereiteteKontrolle.h"
+#include "tests/support/VorbereiteteKontrolle.h"
 #include "windows/fChecker.h"
 
 #include <QApplication>
