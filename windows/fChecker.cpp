@@ -10,7 +10,7 @@
 #include "windows/Checkeranschluss.h"
 #include "app/Datumstext.h"
 #include "windows/Umbruchknopf.h"
-#include "windows/fZugang.h"
+#include "windows/Zugangswahl.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -479,9 +479,8 @@ void fChecker::cmdNachPause_Click() {
 }
 
 void fChecker::cmdZugangAendern_Click() {
-    if (!zugangswahl_ && !eigeneZugangswahl_)
-        eigeneZugangswahl_ = std::make_unique<fZugang>(app_);
-    (zugangswahl_ ? zugangswahl_ : eigeneZugangswahl_.get())->ZugangWaehlen(*this);
+    if (zugangswahl_)
+        zugangswahl_->ZugangWaehlen(*this); // modal: no scan is evaluated meanwhile
     FokusAufBarcode();
 }
 

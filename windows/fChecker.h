@@ -41,8 +41,7 @@ public:
     static constexpr int RahmenBreite = 699;
     static constexpr int RahmenHoehe = 335;
 
-    // Where the block choice comes from (the setup wizard once it exists);
-    // null: the window's own block dialog.
+    // Where the admitted blocks are chosen anew: the setup wizard's blocks page.
     void setZugangswahl(Zugangswahl* wahl);
     // Where admissions are stored; null: the open protocol file.
     void setPlatzspeicher(Platzspeicher* speicher);
@@ -106,7 +105,6 @@ private:
     Zugangswahl* zugangswahl_ = nullptr;
     Platzspeicher* speicher_ = nullptr;
     std::unique_ptr<Platzspeicher> protokollspeicher_;
-    std::unique_ptr<Zugangswahl> eigeneZugangswahl_;
     std::int16_t BlinkZaehler_ = 0;
     bool anordnend_ = false;
 

@@ -705,36 +705,6 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void blockChoiceChangesTheAdmittedBlocks() {
-        QVERIFY(oeffnen());
-        // The block dialog answers modally; close it from the event loop, assert after.
-        QString dialogName;
-        QWidget* dialogEltern = nullptr;
-        QTimer::singleShot(0, this, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
-            dialogName = dialog->objectName();
-            dialogEltern = dialog->parentWidget();
-            auto* liste = dialog->findChild<QListWidget*>(QStringLiteral("lstBlöcke"));
-            for (int r = 0; liste && r < liste->count(); ++r)
-                if (liste->item(r)->text() != QStringLiteral("Parkett [Eingang Nord]"))
-                    liste->item(r)->setCheckState(Qt::Unchecked);
-            if (auto* weiter = dialog->findChild<QPushButton*>(QStringLiteral("cmdWeiter")))
-                weiter->click();
-            if (dialog->isVisible())
-                dialog->hide();
-        });
-        QTest::mouseClick(el("cmdZugangÄndern"), Qt::LeftButton);
-        QCOMPARE(dialogName, QStringLiteral("fZugang"));
-        QCOMPARE(dialogEltern, t->fenster.get());
-        QVERIFY(t->app.kontrolle.BlockZugelassen == (std::vector<bool>{true, false, false, false, false, false}));
-        QTRY_COMPARE(QApplication::focusWidget(), el("txtBarcode"));
-
-        scannen(karte(SuedPlatz));
-        QCOMPARE(text("labErgebnis"), QStringLiteral("Falscher Eingang!"));
-    }
-
     void normalWindowFitsTheFrameAndIsCentred() {
         QVERIFY(oeffnen());
         t->fenster->resize(900, 620);

@@ -1,0 +1,50 @@
+#pragma once
+// The station's windows after the main window, tied together: the setup
+// wizard, the checker window and the windows still to come are created at
+// their first use and afterwards only hidden and shown. The main window's
+// buttons start the wizard here, and the windows find the main window again
+// through here.
+
+#include "windows/Hauptfensteranschluss.h"
+#include "windows/Startanschluss.h"
+
+#include <memory>
+
+namespace gw {
+
+struct Anwendung;
+class cRegSettings;
+class Dateiauswahl;
+class Wechselmedien;
+class fChecker;
+class fMain;
+class fStart;
+
+class Fensterverbund final : public Startanschluss {
+public:
+    Fensterverbund(Anwendung& app, cRegSettings& reg, fMain& hauptfenster, Dateiauswahl& dateiauswahl,
+                   const Wechselmedien& wechselmedien);
+    ~Fensterverbund() override;
+
+    fStart& Start();
+    fChecker& Checker();
+
+    void HauptfensterZeigen() override;
+    void CheckerUebernehmen(bool mehrereEingaenge) override;
+    void MusterkartenUebernehmen() override;
+    void BerichtDerNeuestenKontrolle() override;
+
+private:
+    void Hinweis(const char* was);
+
+    Anwendung& app_;
+    cRegSettings& reg_;
+    fMain& hauptfenster_;
+    Dateiauswahl& dateiauswahl_;
+    const Wechselmedien& wechselmedien_;
+    Hauptfensteranschluss checkeranschluss_;
+    std::unique_ptr<fStart> start_;
+    std::unique_ptr<fChecker> checker_;
+};
+
+} // namespace gw
