@@ -289,6 +289,7 @@ void fStart::Aufbauen() {
             auto* cmdPlay = Knopf("cmdPlay", QString(), Frame1, QStyle::SP_MediaPlay);
             cmdPlay->setProperty("index", s.signal);
             cmdPlay->setToolTip(QStringLiteral("Signal spielen"));
+            cmdPlay->setFixedWidth(48);
             toene->addWidget(cmdPlay, reihe, 0);
             toene->addWidget(Textlabel(QString::fromUtf8(s.text), Frame1), reihe, 1);
             connect(cmdPlay, &QPushButton::clicked, this, [this, signal = s.signal] { cmdPlay_Click(signal); });
