@@ -7,7 +7,8 @@ class QCoreApplication;
 namespace gw {
 
 // Loads Qt's catalogue for the system's language, or the German one where
-// the system names none or Qt has none for it. True when a catalogue loaded.
+// the system names none or Qt has none for it, and makes the station's
+// locale Qt's default. True when a catalogue loaded.
 bool QtTexteAufDeutsch(QCoreApplication& anwendung);
 
 } // namespace gw
