@@ -14,7 +14,7 @@ class Hauptfensteranschluss final : public Checkeranschluss {
 public:
     Hauptfensteranschluss(cRegSettings& reg, fMain& hauptfenster) : reg_(reg), hauptfenster_(hauptfenster) {}
 
-    void EinstellungSpeichern(const std::string& name, const std::string& wert) override;
+    void KontrolllisteSpeichern(const Kontrollliste& liste) override;
     void ProtokolleAnzeigen() override;
     void HauptfensterZeigen() override;
 
