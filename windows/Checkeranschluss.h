@@ -4,10 +4,11 @@
 // report menu, and the main window itself.
 
 #include "protocol/LetzteKontrollen.h"
+#include "windows/Hauptfensterrueckkehr.h"
 
 namespace gw {
 
-class Checkeranschluss {
+class Checkeranschluss : public Hauptfensterrueckkehr {
 public:
     virtual ~Checkeranschluss() = default;
     // Saves the whole recent-checks list in one write of the settings store;
@@ -15,8 +16,6 @@ public:
     virtual void KontrolllisteSpeichern(const Kontrollliste& liste) = 0;
     // Rebuilds the report menu from Einstellungen.LetzteKontrollen.
     virtual void ProtokolleAnzeigen() = 0;
-    // Shows the main window again (not modal).
-    virtual void HauptfensterZeigen() = 0;
 };
 
 } // namespace gw

@@ -1,7 +1,8 @@
 #pragma once
-// The checker window's link to the application shell: the recent-checks list
-// goes into the settings store, the report menu is the main window's, and the
-// main window comes back when a check ends.
+// The windows' link to the application shell: the recent-checks list goes
+// into the settings store, the report menu is the main window's, and the main
+// window comes back when a check or the sample-card test ends (the
+// sample-card window takes it as its Hauptfensterrueckkehr).
 
 #include "windows/Checkeranschluss.h"
 
