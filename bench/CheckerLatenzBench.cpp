@@ -59,7 +59,7 @@ private:
 };
 
 struct OhneHauptfenster : Checkeranschluss {
-    void EinstellungSpeichern(const std::string&, const std::string&) override {}
+    void KontrolllisteSpeichern(const Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
     void HauptfensterZeigen() override {}
 };

@@ -38,7 +38,7 @@ namespace {
 using namespace gw;
 
 struct OhneHauptfenster : Checkeranschluss {
-    void EinstellungSpeichern(const std::string&, const std::string&) override {}
+    void KontrolllisteSpeichern(const Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
     void HauptfensterZeigen() override {}
 };

@@ -3,6 +3,7 @@
 #include "app/Anwendung.h"
 #include "app/fMain.h"
 #include "windows/fChecker.h"
+#include "windows/fMusterkarte.h"
 #include "windows/fStart.h"
 
 namespace gw {
@@ -43,11 +44,17 @@ fChecker& Fensterverbund::Checker() {
     return *checker_;
 }
 
+fMusterkarte& Fensterverbund::Musterkarte() {
+    if (!musterkarte_)
+        musterkarte_ = std::make_unique<fMusterkarte>(app_, checkeranschluss_);
+    return *musterkarte_;
+}
+
 void Fensterverbund::HauptfensterZeigen() { checkeranschluss_.HauptfensterZeigen(); }
 
 void Fensterverbund::CheckerUebernehmen(bool mehrereEingaenge) { Checker().KontrolleUebernehmen(mehrereEingaenge); }
 
-void Fensterverbund::MusterkartenUebernehmen() { Hinweis("Das Fenster für Musterkarten"); }
+void Fensterverbund::MusterkartenUebernehmen() { Musterkarte().MusterkartenUebernehmen(); }
 
 void Fensterverbund::BerichtDerNeuestenKontrolle() { Hinweis("Der Bericht einer Kontrolle"); }
 

@@ -17,6 +17,7 @@ class cRegSettings;
 class Dateiauswahl;
 class Wechselmedien;
 class fChecker;
+class fMusterkarte;
 class fMain;
 class fStart;
 
@@ -28,6 +29,7 @@ public:
 
     fStart& Start();
     fChecker& Checker();
+    fMusterkarte& Musterkarte();
 
     void HauptfensterZeigen() override;
     void CheckerUebernehmen(bool mehrereEingaenge) override;
@@ -45,6 +47,7 @@ private:
     Hauptfensteranschluss checkeranschluss_;
     std::unique_ptr<fStart> start_;
     std::unique_ptr<fChecker> checker_;
+    std::unique_ptr<fMusterkarte> musterkarte_;
 };
 
 } // namespace gw

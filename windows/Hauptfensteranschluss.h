@@ -1,7 +1,8 @@
 #pragma once
-// The checker window's link to the application shell: the recent-checks list
-// goes into the settings store, the report menu is the main window's, and the
-// main window comes back when a check ends.
+// The windows' link to the application shell: the recent-checks list goes
+// into the settings store, the report menu is the main window's, and the main
+// window comes back when a check or the sample-card test ends (the
+// sample-card window takes it as its Hauptfensterrueckkehr).
 
 #include "windows/Checkeranschluss.h"
 
@@ -14,7 +15,7 @@ class Hauptfensteranschluss final : public Checkeranschluss {
 public:
     Hauptfensteranschluss(cRegSettings& reg, fMain& hauptfenster) : reg_(reg), hauptfenster_(hauptfenster) {}
 
-    void EinstellungSpeichern(const std::string& name, const std::string& wert) override;
+    void KontrolllisteSpeichern(const Kontrollliste& liste) override;
     void ProtokolleAnzeigen() override;
     void HauptfensterZeigen() override;
 

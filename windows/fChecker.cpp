@@ -511,8 +511,7 @@ void fChecker::ProtokollInListe() {
     neu.Description = app_.veranstaltung.Name;
     neu.Date = KurzesDatum(app_.uhr().jetzt()).toStdString();
     KontrolleEintragen(app_.einstellungen.LetzteKontrollen, neu);
-    for (const auto& [name, wert] : KontrolllistenWerte(app_.einstellungen.LetzteKontrollen))
-        anschluss_.EinstellungSpeichern(name, wert);
+    anschluss_.KontrolllisteSpeichern(app_.einstellungen.LetzteKontrollen);
     anschluss_.ProtokolleAnzeigen();
 }
 

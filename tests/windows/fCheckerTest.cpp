@@ -62,10 +62,9 @@ struct Aufzeichnung : Checkeranschluss {
     QWidget* fenster = nullptr;
     bool fensterSichtbarBeimHauptfenster = true;
 
-    void EinstellungSpeichern(const std::string& name, const std::string& wert) override {
-        gespeichert.emplace_back(name, wert);
-        if (ablauf.empty() || ablauf.back() != "speichern")
-            ablauf.push_back("speichern");
+    void KontrolllisteSpeichern(const Kontrollliste& liste) override {
+        gespeichert = KontrolllistenWerte(liste);
+        ablauf.push_back("speichern");
     }
     void ProtokolleAnzeigen() override { ablauf.push_back("menü"); }
     void HauptfensterZeigen() override {
