@@ -58,6 +58,12 @@ int WerkzeugAusfuehren(const std::vector<std::string>& woerter, std::ostream& au
         fehler << Programm << ": unknown command '" << woerter.front() << "'\n";
         return Benutzungsfehler(fehler);
     }
+    // COMMAND --help: the command's usage, as asked for, on stdout.
+    if (std::find(woerter.begin() + 1, woerter.end(), "--help") != woerter.end()) {
+        aus << "usage: " << Programm << ' ' << befehl->name << ' ' << befehl->argumente << "\n  " << befehl->zweck
+            << '\n';
+        return ExitErfolg;
+    }
     const std::size_t anzahl = woerter.size() - 1;
     if (anzahl < befehl->mindestens || anzahl > befehl->hoechstens)
         return Benutzungsfehler(fehler);
