@@ -260,11 +260,10 @@ private:
     }
 
     void schriftEintragen() {
-        if (schriftEintragNr_ >= 0 && !schriftEintrag_.name.empty()) {
-            while (!schriftEintrag_.name.empty() && schriftEintrag_.name.back() == ' ')
-                schriftEintrag_.name.pop_back();
+        while (!schriftEintrag_.name.empty() && schriftEintrag_.name.back() == ' ')
+            schriftEintrag_.name.pop_back();
+        if (schriftEintragNr_ >= 0 && !schriftEintrag_.name.empty())
             schriften_[schriftEintragNr_] = schriftEintrag_;
-        }
         schriftEintrag_ = {};
         schriftEintragNr_ = -1;
     }
@@ -315,11 +314,6 @@ private:
 
     // A byte of the source text, or one given as \'xx: Windows-1252 (\ansi).
     void byteZeichen(unsigned char b) {
-        if (b < 0x20) {
-            if (b == '\t')
-                zeichen(U'\t');
-            return; // other control characters show nothing
-        }
         const std::string text = Cp1252ZuUtf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
         std::size_t i = 0;
         zeichen(utf8::naechstes(text, i));
@@ -339,6 +333,10 @@ private:
     // name, or the end of a colour table entry.
     void zeichen(char32_t z) {
         if (ueberspringend())
+            return;
+        // Control characters show nothing; a tab and a line break only in the text.
+        const bool steuerzeichen = z < 0x20 || z == 0x2028;
+        if (steuerzeichen && (g_.ziel != Ziel::Text || (z != U'\t' && z != 0x2028)))
             return;
         if (g_.ziel == Ziel::Schrifttabelle) {
             if (z == U';')

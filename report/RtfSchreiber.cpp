@@ -44,8 +44,9 @@ struct Tabellen {
     std::string formatwoerter(const Zeichenformat& f) const {
         std::string s = "\\plain";
         const auto schrift = std::find(schriften.begin(), schriften.end(), std::pair(f.schrift, f.familie));
-        if (schrift != schriften.end())
-            s += "\\f" + std::to_string(schrift - schriften.begin());
+        // A run without a font names one the table does not have, so that
+        // readers take their default rather than the table's first font.
+        s += "\\f" + std::to_string(schrift - schriften.begin());
         s += "\\fs" + std::to_string(f.halbpunkte);
         if (f.fett)
             s += "\\b";
@@ -59,10 +60,16 @@ struct Tabellen {
     }
 };
 
-// A font name ends at ';' in the table.
+// A font name ends at ';' in the table and holds no control characters.
 std::string Schriftname(std::string_view name) {
-    std::string s(name);
-    std::erase(s, ';');
+    std::string s;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const std::size_t anfang = i;
+        const char32_t z = utf8::naechstes(name, i);
+        if (z != U';' && z >= 0x20 && z != 0x2028)
+            s.append(name, anfang, i - anfang);
+    }
     return RtfText(s);
 }
 
