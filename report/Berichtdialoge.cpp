@@ -21,7 +21,6 @@ std::optional<Speicherziel> QtBerichtdialoge::SpeichernUnter(QWidget* eltern, co
 }
 
 bool QtBerichtdialoge::Drucken(QWidget* eltern, QPrinter& drucker, bool auswahl) {
-    drucker.setPrintRange(auswahl ? QPrinter::Selection : QPrinter::AllPages);
     QPrintDialog dialog(&drucker, eltern);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, auswahl);

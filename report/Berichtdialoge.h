@@ -26,8 +26,9 @@ public:
     virtual std::optional<Speicherziel> SpeichernUnter(QWidget* eltern, const QString& titel,
                                                        const QStringList& filter) = 0;
     // Lets the operator choose the printer, with no page range; with
-    // auswahl, printing only the selection is offered and preselected. The
-    // choice is left in the printer (QPrinter::printRange). False on Cancel.
+    // auswahl, printing only the selection is offered, preselected when the
+    // printer's range says so. The choice is left in the printer
+    // (QPrinter::printRange). False on Cancel.
     virtual bool Drucken(QWidget* eltern, QPrinter& drucker, bool auswahl) = 0;
 };
 

@@ -139,6 +139,7 @@ void fBericht::m_Datei_SaveAs_Click() {
 void fBericht::m_Datei_Print_Click() {
     QPrinter drucker(QPrinter::HighResolution);
     const bool auswahl = rtfBericht_->textCursor().hasSelection();
+    drucker.setPrintRange(auswahl ? QPrinter::Selection : QPrinter::AllPages); // preselected in the dialog
     if (!dialoge_->Drucken(this, drucker, auswahl))
         return;
     if (auswahl && drucker.printRange() != QPrinter::Selection) {
