@@ -8,7 +8,8 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-    const gw::RtfDokument dokument = gw::RtfLesen(std::string_view(reinterpret_cast<const char*>(daten), groesse));
+    const gw::RtfDokument dokument =
+        gw::RtfLesen(std::string_view(reinterpret_cast<const char*>(daten), groesse));
     const std::string rtf = gw::RtfSchreiben(dokument);
     for (const char c : rtf)
         if (static_cast<unsigned char>(c) >= 0x80)

@@ -11,21 +11,23 @@ namespace {
 // Font 0 Arial, font 1 Courier New; colours navy, green, red, olive, orange,
 // teal and grey. The report uses colour 1 only.
 constexpr std::string_view Kopf =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}{\\f1\\fmodern\\fprq1\\fcharset0 Courier "
-    "New;}}{\\colortbl ;\\red0\\green0\\blue128;\\red0\\green128\\blue0;\\red255\\green0\\blue0;\\red128\\green128"
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}{\\f1\\fmodern\\fprq1\\fcharset0 "
+    "Courier "
+    "New;}}{\\colortbl "
+    ";\\red0\\green0\\blue128;\\red0\\green128\\blue0;\\red255\\green0\\blue0;\\red128\\green128"
     "\\blue0;\\red255\\green128\\blue0;\\red0\\green128\\blue128;\\red128\\green128\\blue128;}";
 constexpr std::string_view P = "\\par ";
 constexpr std::string_view Trennlinie = "-------------------------------------------------";
 
 // An element of one of the event's per-block or per-performance arrays; a
 // missing one reads as empty.
-template <class T>
-T Element(const std::vector<T>& feld, int i) {
+template <class T> T Element(const std::vector<T>& feld, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < feld.size() ? feld[static_cast<std::size_t>(i)] : T{};
 }
 
 bool Zugelassen(const Kontrolle& k, int b) {
-    return b >= 0 && static_cast<std::size_t>(b) < k.BlockZugelassen.size() && k.BlockZugelassen[static_cast<std::size_t>(b)];
+    return b >= 0 && static_cast<std::size_t>(b) < k.BlockZugelassen.size() &&
+           k.BlockZugelassen[static_cast<std::size_t>(b)];
 }
 
 void Zeitzeile(std::string& rtf, const Kontrolle& k, const Datumsformat& f) {
@@ -94,7 +96,8 @@ int GescannteKarten(const Veranstaltung& v, const Kontrolle& k, int b) {
     const long erster = Element(v.BlockErsterPlatz, b);
     const long anzahl = Element(v.BlockAnzahlPlaetze, b);
     int karten = 0;
-    for (long s = std::max(erster, 0L); s < erster + anzahl && s < static_cast<long>(k.Platzstatus.size()); ++s)
+    for (long s = std::max(erster, 0L); s < erster + anzahl && s < static_cast<long>(k.Platzstatus.size());
+         ++s)
         karten += k.Platzstatus[static_cast<std::size_t>(s)] == 1;
     return karten;
 }
@@ -160,7 +163,8 @@ std::string BerichtTabelle(const Veranstaltung& v, const Kontrolle& k) {
         karten += gescannt;
         csv += Feld(Element(v.BlockName, b)) + ',' + Feld(Element(v.BlockZusatz, b)) + ',' +
                std::to_string(Element(v.BlockAnzahlPlaetze, b)) + ',' + std::to_string(art) + ',' +
-               (Zugelassen(k, b) ? "ja" : "nein") + ',' + (mitBarcodes ? std::to_string(gescannt) : "") + "\r\n";
+               (Zugelassen(k, b) ? "ja" : "nein") + ',' + (mitBarcodes ? std::to_string(gescannt) : "") +
+               "\r\n";
     }
     csv += "Summe,," + std::to_string(plaetze) + ",,," + std::to_string(karten) + "\r\n";
     return csv;

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <cmath>
 
 namespace {

@@ -8,7 +8,9 @@
 
 namespace gw {
 
-std::string Dateitext(std::string_view utf8) { return Utf8ZuCp1252(utf8) + "\r\n"; }
+std::string Dateitext(std::string_view utf8) {
+    return Utf8ZuCp1252(utf8) + "\r\n";
+}
 
 std::error_code DateiSchreiben(const std::string& pfad, std::string_view bytes) {
     const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

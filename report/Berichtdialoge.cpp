@@ -7,7 +7,7 @@
 namespace gw {
 
 std::optional<Speicherziel> QtBerichtdialoge::SpeichernUnter(QWidget* eltern, const QString& titel,
-                                                            const QStringList& filter) {
+                                                             const QStringList& filter) {
     QFileDialog dialog(eltern, titel);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

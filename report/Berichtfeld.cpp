@@ -25,12 +25,15 @@ QMimeData* Berichtfeld::AuswahlAlsRtf() const {
     return daten;
 }
 
-QMimeData* Berichtfeld::createMimeDataFromSelection() const { return AuswahlAlsRtf(); }
+QMimeData* Berichtfeld::createMimeDataFromSelection() const {
+    return AuswahlAlsRtf();
+}
 
 bool Berichtfeld::event(QEvent* ereignis) {
     // Left unclaimed, Ctrl+C reaches the window's menu command, which also
     // tells the operator what was copied.
-    if (ereignis->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(ereignis)->matches(QKeySequence::Copy)) {
+    if (ereignis->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(ereignis)->matches(QKeySequence::Copy)) {
         ereignis->ignore();
         return true;
     }

@@ -3,9 +3,8 @@
 // show (pictures, style sheets, fields' instructions, anything marked \*)
 // are skipped with all they hold.
 
-#include "report/RtfDokument.h"
-
 #include "core/Zeichensatz.h"
+#include "report/RtfDokument.h"
 #include "report/Utf8.h"
 
 #include <algorithm>
@@ -37,23 +36,32 @@ struct Schrift {
 };
 
 // Destinations whose contents are not text of the document.
+// clang-format off
 constexpr std::array<std::string_view, 34> Ausgelassen{
-    "stylesheet", "info",         "pict",        "object",    "header",      "headerl",
-    "headerr",    "headerf",      "footer",      "footerl",   "footerr",     "footerf",
-    "footnote",   "fldinst",      "xe",          "tc",        "txe",         "rxe",
-    "filetbl",    "revtbl",       "listtable",   "listoverridetable", "themedata", "colorschememapping",
-    "latentstyles", "datastore",  "private",     "rsidtbl",   "generator",   "shp",
-    "nonshppict", "pn",           "falt",        "template",
-};
+    "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
+    "footerl", "footerr", "footerf", "footnote", "fldinst", "xe", "tc", "txe", "rxe", "filetbl",
+    "revtbl", "listtable", "listoverridetable", "themedata", "colorschememapping", "latentstyles",
+    "datastore", "private", "rsidtbl", "generator", "shp", "nonshppict", "pn", "falt", "template"};
+// clang-format on
 
-constexpr std::array<std::pair<std::string_view, char32_t>, 11> Sonderzeichen{{
-    {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018},
-    {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
-    {"enspace", 0x2002}, {"qmspace", 0x2005}, {"tab", U'\t'},
-}};
+constexpr std::array<std::pair<std::string_view, char32_t>, 11> Sonderzeichen{{{"emdash", 0x2014},
+                                                                               {"endash", 0x2013},
+                                                                               {"bullet", 0x2022},
+                                                                               {"lquote", 0x2018},
+                                                                               {"rquote", 0x2019},
+                                                                               {"ldblquote", 0x201C},
+                                                                               {"rdblquote", 0x201D},
+                                                                               {"emspace", 0x2003},
+                                                                               {"enspace", 0x2002},
+                                                                               {"qmspace", 0x2005},
+                                                                               {"tab", U'\t'}}};
 
-bool istBuchstabe(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool istZiffer(char c) { return c >= '0' && c <= '9'; }
+bool istBuchstabe(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool istZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexWert(char c) {
     if (istZiffer(c))
@@ -128,7 +136,8 @@ private:
             const std::string_view wort = rtf_.substr(anfang, pos_ - anfang);
             std::optional<int> param;
             bool negativ = false;
-            if (pos_ < rtf_.size() && rtf_[pos_] == '-' && pos_ + 1 < rtf_.size() && istZiffer(rtf_[pos_ + 1])) {
+            if (pos_ < rtf_.size() && rtf_[pos_] == '-' && pos_ + 1 < rtf_.size() &&
+                istZiffer(rtf_[pos_ + 1])) {
                 negativ = true;
                 ++pos_;
             }
@@ -244,9 +253,12 @@ private:
 
     void schrifttabelle(std::string_view wort, std::optional<int> param) {
         static constexpr std::array<std::pair<std::string_view, Schriftfamilie>, 7> Familien{{
-            {"fnil", Schriftfamilie::Unbekannt}, {"froman", Schriftfamilie::Roman},
-            {"fswiss", Schriftfamilie::Swiss},   {"fmodern", Schriftfamilie::Modern},
-            {"fscript", Schriftfamilie::Script}, {"fdecor", Schriftfamilie::Decor},
+            {"fnil", Schriftfamilie::Unbekannt},
+            {"froman", Schriftfamilie::Roman},
+            {"fswiss", Schriftfamilie::Swiss},
+            {"fmodern", Schriftfamilie::Modern},
+            {"fscript", Schriftfamilie::Script},
+            {"fdecor", Schriftfamilie::Decor},
             {"ftech", Schriftfamilie::Tech},
         }};
         if (wort == "f") {
@@ -423,6 +435,8 @@ private:
 
 } // namespace
 
-RtfDokument RtfLesen(std::string_view rtf) { return Leser(rtf).lesen(); }
+RtfDokument RtfLesen(std::string_view rtf) {
+    return Leser(rtf).lesen();
+}
 
 } // namespace gw

@@ -1,5 +1,4 @@
 #include "report/RtfDokument.h"
-
 #include "report/Utf8.h"
 
 #include <algorithm>
@@ -33,8 +32,8 @@ struct Tabellen {
     std::vector<Farbe> farben;
 
     void aufnehmen(const Zeichenformat& f) {
-        if (!f.schrift.empty() && std::find(schriften.begin(), schriften.end(), std::pair(f.schrift, f.familie)) ==
-                                      schriften.end())
+        if (!f.schrift.empty() &&
+            std::find(schriften.begin(), schriften.end(), std::pair(f.schrift, f.familie)) == schriften.end())
             schriften.emplace_back(f.schrift, f.familie);
         if (f.farbe && std::find(farben.begin(), farben.end(), *f.farbe) == farben.end())
             farben.push_back(*f.farbe);
@@ -55,7 +54,8 @@ struct Tabellen {
         if (f.unterstrichen)
             s += "\\ul";
         if (f.farbe)
-            s += "\\cf" + std::to_string(std::find(farben.begin(), farben.end(), *f.farbe) - farben.begin() + 1);
+            s += "\\cf" +
+                 std::to_string(std::find(farben.begin(), farben.end(), *f.farbe) - farben.begin() + 1);
         return s + ' ';
     }
 };
@@ -86,8 +86,8 @@ std::string RtfSchreiben(const RtfDokument& dokument) {
     if (!t.schriften.empty()) {
         rtf += "{\\fonttbl";
         for (std::size_t i = 0; i < t.schriften.size(); ++i)
-            rtf += "{\\f" + std::to_string(i) + std::string(Familienwort(t.schriften[i].second)) + "\\fcharset0 " +
-                   Schriftname(t.schriften[i].first) + ";}";
+            rtf += "{\\f" + std::to_string(i) + std::string(Familienwort(t.schriften[i].second)) +
+                   "\\fcharset0 " + Schriftname(t.schriften[i].first) + ";}";
         rtf += '}';
     }
     if (!t.farben.empty()) {

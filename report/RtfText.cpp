@@ -1,6 +1,5 @@
-#include "report/RtfDokument.h"
-
 #include "core/Zeichensatz.h"
+#include "report/RtfDokument.h"
 #include "report/Utf8.h"
 
 #include <array>

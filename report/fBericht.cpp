@@ -21,7 +21,7 @@ namespace gw {
 
 namespace {
 
-constexpr int Rand = 30;         // rtfBericht's distance from the window's inner edges
+constexpr int Rand = 30; // rtfBericht's distance from the window's inner edges
 constexpr int Mindestgroesse = 100;
 
 QAction* Befehl(QMenu* menue, const char* name, const QString& text, const QKeySequence& taste) {
@@ -31,7 +31,9 @@ QAction* Befehl(QMenu* menue, const char* name, const QString& text, const QKeyS
     return a;
 }
 
-void Trenner(QMenu* menue, const char* name) { menue->addSeparator()->setObjectName(QString::fromUtf8(name)); }
+void Trenner(QMenu* menue, const char* name) {
+    menue->addSeparator()->setObjectName(QString::fromUtf8(name));
+}
 
 } // namespace
 
@@ -59,7 +61,8 @@ fBericht::~fBericht() = default;
 void fBericht::MenueBauen() {
     QMenu* m_Datei = menuBar()->addMenu(QStringLiteral("Datei"));
     m_Datei->setObjectName(QStringLiteral("m_Datei"));
-    connect(Befehl(m_Datei, "m_Datei_SaveAs", QStringLiteral("Speichern unter"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+    connect(Befehl(m_Datei, "m_Datei_SaveAs", QStringLiteral("Speichern unter"),
+                   QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, &fBericht::m_Datei_SaveAs_Click);
     Trenner(m_Datei, "m_Datei_Trenn1");
     connect(Befehl(m_Datei, "m_Datei_Print", QStringLiteral("Drucken"), QKeySequence(Qt::CTRL | Qt::Key_P)),
@@ -104,10 +107,10 @@ std::string fBericht::Klartextinhalt() const {
 }
 
 void fBericht::m_Datei_SaveAs_Click() {
-    const auto ziel = dialoge_->SpeichernUnter(
-        this, QStringLiteral("Bericht speichern"),
-        {QStringLiteral("Text formatiert (*.rtf)"), QStringLiteral("Text unformatiert (*.txt)"),
-         QStringLiteral("Tabelle (*.csv)")});
+    const auto ziel = dialoge_->SpeichernUnter(this, QStringLiteral("Bericht speichern"),
+                                               {QStringLiteral("Text formatiert (*.rtf)"),
+                                                QStringLiteral("Text unformatiert (*.txt)"),
+                                                QStringLiteral("Tabelle (*.csv)")});
     if (!ziel)
         return;
     std::string inhalt;
@@ -148,7 +151,8 @@ void fBericht::m_Datei_Print_Click() {
         rtfBericht_->setTextCursor(c);
     }
     // With a selection only the selection, otherwise the whole document.
-    drucker.setPrintRange(rtfBericht_->textCursor().hasSelection() ? QPrinter::Selection : QPrinter::AllPages);
+    drucker.setPrintRange(rtfBericht_->textCursor().hasSelection() ? QPrinter::Selection
+                                                                   : QPrinter::AllPages);
     rtfBericht_->print(&drucker);
 }
 

@@ -6,7 +6,6 @@
 // title bar runs "Beenden".
 
 #include <QMainWindow>
-
 #include <memory>
 #include <string>
 

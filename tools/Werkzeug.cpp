@@ -60,8 +60,8 @@ int WerkzeugAusfuehren(const std::vector<std::string>& woerter, std::ostream& au
     }
     // COMMAND --help: the command's usage, as asked for, on stdout.
     if (std::find(woerter.begin() + 1, woerter.end(), "--help") != woerter.end()) {
-        aus << "usage: " << Programm << ' ' << befehl->name << ' ' << befehl->argumente << "\n  " << befehl->zweck
-            << '\n';
+        aus << "usage: " << Programm << ' ' << befehl->name << ' ' << befehl->argumente << "\n  "
+            << befehl->zweck << '\n';
         return ExitErfolg;
     }
     const std::size_t anzahl = woerter.size() - 1;

@@ -34,7 +34,9 @@ const std::vector<Erwartet> Deutsch{
     {Null, "30.12.1899", "Samstag, 30. Dezember 1899", "00:00", "00:00:00"},
 };
 
-TEST(Deutsch, FullYearAndNoTimeZone) { Pruefen(Deutsch); }
+TEST(Deutsch, FullYearAndNoTimeZone) {
+    Pruefen(Deutsch);
+}
 
 TEST(OhneGebietsschema, GermanWhereTheSystemNamesNone) {
     EXPECT_EQ(Gebietsschema().language(), QLocale::German);

@@ -1,15 +1,14 @@
 // The report's RTF document, its plain text and its block table, built from
 // a small event and check with fixed date formats.
 #include "report/Bericht.h"
+
+#include "core/Datum.h"
 #include "report/Berichtdatei.h"
 #include "report/RtfDokument.h"
 #include "tests/report/Kleinbericht.h"
 
-#include "core/Datum.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 namespace gw {
 namespace {
@@ -23,10 +22,12 @@ public:
     std::string KurzesDatum(double) const override { return "?"; }
     std::string KurzeUhrzeit(double) const override { return "?"; }
     std::string LangesDatum(double tage) const override {
-        static const std::array<const char*, 12> Monate{"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
-                                                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+        static const std::array<const char*, 12> Monate{"Januar",    "Februar", "März",     "April",
+                                                        "Mai",       "Juni",    "Juli",     "August",
+                                                        "September", "Oktober", "November", "Dezember"};
         const Zeitpunkt z = TageZuDatum(tage);
-        return std::to_string(z.tag) + ". " + Monate[static_cast<std::size_t>(z.monat - 1)] + ' ' + std::to_string(z.jahr);
+        return std::to_string(z.tag) + ". " + Monate[static_cast<std::size_t>(z.monat - 1)] + ' ' +
+               std::to_string(z.jahr);
     }
     std::string LangeUhrzeit(double tage) const override {
         const Zeitpunkt z = TageZuDatum(tage);
@@ -37,8 +38,10 @@ public:
 };
 
 const std::string Kopf =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}{\\f1\\fmodern\\fprq1\\fcharset0 Courier "
-    "New;}}{\\colortbl ;\\red0\\green0\\blue128;\\red0\\green128\\blue0;\\red255\\green0\\blue0;\\red128\\green128"
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}{\\f1\\fmodern\\fprq1\\fcharset0 "
+    "Courier "
+    "New;}}{\\colortbl "
+    ";\\red0\\green0\\blue128;\\red0\\green128\\blue0;\\red255\\green0\\blue0;\\red128\\green128"
     "\\blue0;\\red255\\green128\\blue0;\\red0\\green128\\blue128;\\red128\\green128\\blue128;}";
 
 TEST(BerichtRtf, SmallEventByteForByte) {
@@ -85,8 +88,9 @@ TEST(BerichtRtf, TimeLineShowsOneDateWhenStartAndEndShareTheDay) {
         auto [v, k] = Kleinveranstaltung();
         k.Start = f.start;
         k.Ende = f.ende;
-        EXPECT_NE(BerichtRtf(v, k, Testformat()).find("\\par \\par " + f.zeile + "\\par Gatewardensoft-Datei"),
-                  std::string::npos)
+        EXPECT_NE(
+            BerichtRtf(v, k, Testformat()).find("\\par \\par " + f.zeile + "\\par Gatewardensoft-Datei"),
+            std::string::npos)
             << f.zeile;
     }
 }
@@ -114,12 +118,14 @@ TEST(BerichtRtf, EventTextsCannotInjectRtf) {
     v.BlockZusatz[0] = "{\\b0";
     v.Dateipfad = "C:\\Daten\\{Konzert}.gwd";
     const std::string rtf = BerichtRtf(v, k, Testformat());
-    EXPECT_NE(rtf.find("\\b \\}\\{\\\\rtf1\\\\par\\\\b B\\'f6se\\}\\\\fs99\\{\\\\*\\\\x\\b0 \\par "), std::string::npos);
+    EXPECT_NE(rtf.find("\\b \\}\\{\\\\rtf1\\\\par\\\\b B\\'f6se\\}\\\\fs99\\{\\\\*\\\\x\\b0 \\par "),
+              std::string::npos);
     EXPECT_NE(rtf.find("Gatewardensoft-Datei: C:\\\\Daten\\\\\\{Konzert\\}.gwd\\par "), std::string::npos);
 
     // Read back, every text stands as it was, in its own place.
     const RtfDokument d = RtfLesen(rtf);
-    const RtfDokument gewoehnlich = RtfLesen(BerichtRtf(Kleinveranstaltung().v, Kleinveranstaltung().k, Testformat()));
+    const RtfDokument gewoehnlich =
+        RtfLesen(BerichtRtf(Kleinveranstaltung().v, Kleinveranstaltung().k, Testformat()));
     ASSERT_EQ(d.absaetze.size(), gewoehnlich.absaetze.size());
     ASSERT_EQ(d.absaetze[1].laeufe.size(), 1u);
     EXPECT_EQ(d.absaetze[1].laeufe[0].text, boese);
@@ -136,34 +142,33 @@ TEST(BerichtRtf, EventTextsCannotInjectRtf) {
 
 TEST(BerichtKlartext, ParagraphsWithoutControlWords) {
     const auto [v, k] = Kleinveranstaltung();
-    EXPECT_EQ(BerichtKlartext(v, k, Testformat()),
-              "Bericht zur Kartenkontrolle \r\n"
-              "Konzert\r\n"
-              "Erste Zeile\r\nZweite Zeile\r\nDritte Zeile\r\n"
-              "\r\n"
-              "1. März 2026, 18:00:00 - 22:30:00\r\n"
-              "\r\n"
-              "Gatewardensoft-Datei: /daten/Konzert.gwd\r\n"
-              "Aufführung: 2\r\n"
-              "Protokoll-Datei: /daten/Konzert.001\r\n"
-              "\r\n"
-              "Veranstaltung: Konzert\r\n"
-              "Aufführung: Zweite, 2. März 2026, 19 Uhr\r\n"
-              "\r\n"
-              "Sitzplätze: 108\r\n"
-              "Besucher (Gültige Karten): 3\r\n"
-              "Ungültige Karten: 2\r\n"
-              "Mehrfach gescannte Karten: -1\r\n"
-              "\r\n"
-              "-------------------------------------------------\r\n"
-              "Parkett [Reihe 1-20, 4 Plätze]\r\n"
-              "Anzahl der gescannten Karten: 3\r\n\r\n"
-              "Stehplätze [100 Plätze]\r\n"
-              "Unnummerierter Block ohne Barcodes\r\n\r\n"
-              "Rang [Nord, 2 Plätze]\r\n"
-              "Eingang nicht zugelassen\r\n\r\n"
-              "Loge [2 Plätze]\r\n\r\n"
-              "\r\n");
+    EXPECT_EQ(BerichtKlartext(v, k, Testformat()), "Bericht zur Kartenkontrolle \r\n"
+                                                   "Konzert\r\n"
+                                                   "Erste Zeile\r\nZweite Zeile\r\nDritte Zeile\r\n"
+                                                   "\r\n"
+                                                   "1. März 2026, 18:00:00 - 22:30:00\r\n"
+                                                   "\r\n"
+                                                   "Gatewardensoft-Datei: /daten/Konzert.gwd\r\n"
+                                                   "Aufführung: 2\r\n"
+                                                   "Protokoll-Datei: /daten/Konzert.001\r\n"
+                                                   "\r\n"
+                                                   "Veranstaltung: Konzert\r\n"
+                                                   "Aufführung: Zweite, 2. März 2026, 19 Uhr\r\n"
+                                                   "\r\n"
+                                                   "Sitzplätze: 108\r\n"
+                                                   "Besucher (Gültige Karten): 3\r\n"
+                                                   "Ungültige Karten: 2\r\n"
+                                                   "Mehrfach gescannte Karten: -1\r\n"
+                                                   "\r\n"
+                                                   "-------------------------------------------------\r\n"
+                                                   "Parkett [Reihe 1-20, 4 Plätze]\r\n"
+                                                   "Anzahl der gescannten Karten: 3\r\n\r\n"
+                                                   "Stehplätze [100 Plätze]\r\n"
+                                                   "Unnummerierter Block ohne Barcodes\r\n\r\n"
+                                                   "Rang [Nord, 2 Plätze]\r\n"
+                                                   "Eingang nicht zugelassen\r\n\r\n"
+                                                   "Loge [2 Plätze]\r\n\r\n"
+                                                   "\r\n");
 }
 
 TEST(GescannteKarten, CountsSeatsWhoseCardIsInWithinTheCheck) {

@@ -59,7 +59,8 @@ TEST(RtfLesen, FormattingFollowsControlWordsAndGroups) {
     EXPECT_EQ(l[4], (Textlauf{"unter", unter}));
     EXPECT_EQ(l[5], (Textlauf{"fest", fest}));
     // \plain: the default font and 12 point.
-    EXPECT_EQ(d.absaetze[2].laeufe.at(0), (Textlauf{"x", Zeichenformat{"Arial", Schriftfamilie::Swiss, 24, false, false, false, std::nullopt}}));
+    EXPECT_EQ(d.absaetze[2].laeufe.at(0), (Textlauf{"x", Zeichenformat{"Arial", Schriftfamilie::Swiss, 24,
+                                                                       false, false, false, std::nullopt}}));
 }
 
 TEST(RtfLesen, CharactersInEveryNotation) {
@@ -71,8 +72,10 @@ TEST(RtfLesen, CharactersInEveryNotation) {
         {"{\\rtf1 a\\tab b\\line c\\~d\\-e\\_f}", "a\tb\u2028c\u00a0de-f|"},
         {"{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}", "—–•‘’“”|"},
         {"{\\rtf1 a\r\nb\\\nc}", "ab|c|"},
-        {"{\\rtf1 Stra\xdf" "e}", "Straße|"}, // raw 8-bit: Windows-1252
-        {"{\\rtf1 a\\'01\\u7?b}", "ab|"},     // control characters show nothing
+        {"{\\rtf1 Stra\xdf"
+         "e}",
+         "Straße|"},                      // raw 8-bit: Windows-1252
+        {"{\\rtf1 a\\'01\\u7?b}", "ab|"}, // control characters show nothing
     };
     for (const auto& [rtf, text] : faelle)
         EXPECT_EQ(AlleTexte(RtfLesen(rtf)), text) << rtf;

@@ -3,9 +3,9 @@
 // and how it goes away. Dates in the German locale (set by the test's
 // environment).
 
-#include "FakeBediener.h"
-#include "tests/report/Kleinbericht.h"
+#include "report/fBericht.h"
 
+#include "FakeBediener.h"
 #include "app/Anwendung.h"
 #include "app/Datumstext.h"
 #include "report/Bericht.h"
@@ -13,7 +13,7 @@
 #include "report/Berichtdatei.h"
 #include "report/Berichtdialoge.h"
 #include "report/RtfDokument.h"
-#include "report/fBericht.h"
+#include "tests/report/Kleinbericht.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,9 +25,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
-
+#include <QtTest>
 #include <deque>
 #include <memory>
 
@@ -42,8 +41,8 @@ public:
     QString titel;
     QStringList filter;
 
-    QString pdf;                 // where the print goes; empty: Cancel
-    bool nurAuswahl = false;     // the operator's choice in the dialog
+    QString pdf;                   // where the print goes; empty: Cancel
+    bool nurAuswahl = false;       // the operator's choice in the dialog
     std::optional<bool> angeboten; // whether printing the selection was offered
     bool vorgewaehlt = false;      // and preselected
 
@@ -132,9 +131,11 @@ private slots:
         QCOMPARE(fenster_->windowTitle(), QStringLiteral("Bericht zur Kartenkontrolle"));
         const QTextDocument* d = feld()->document();
         const QString text = d->toPlainText();
-        QVERIFY(text.startsWith(QStringLiteral("Bericht zur Kartenkontrolle \nKonzert\nErste Zeile\nZweite Zeile\n"
-                                               "Dritte Zeile\n\nSonntag, 1. März 2026, 18:00:00 - 22:30:00\n")));
-        QVERIFY(text.contains(QStringLiteral("\nParkett [Reihe 1-20, 4 Plätze]\nAnzahl der gescannten Karten: 3\n")));
+        QVERIFY(text.startsWith(
+            QStringLiteral("Bericht zur Kartenkontrolle \nKonzert\nErste Zeile\nZweite Zeile\n"
+                           "Dritte Zeile\n\nSonntag, 1. März 2026, 18:00:00 - 22:30:00\n")));
+        QVERIFY(text.contains(
+            QStringLiteral("\nParkett [Reihe 1-20, 4 Plätze]\nAnzahl der gescannten Karten: 3\n")));
 
         const QTextCharFormat titel = d->begin().begin().fragment().charFormat();
         QCOMPARE(titel.foreground().color(), QColor(0, 0, 128));
@@ -144,7 +145,8 @@ private slots:
         QCOMPARE(name.fontWeight(), int(QFont::Bold));
         QCOMPARE(name.fontPointSize(), 10.0);
         QVERIFY(!name.hasProperty(QTextFormat::ForegroundBrush));
-        for (QTextBlock b = d->begin().next().next(); b.text().endsWith(QStringLiteral("Zeile")); b = b.next())
+        for (QTextBlock b = d->begin().next().next(); b.text().endsWith(QStringLiteral("Zeile"));
+             b = b.next())
             QVERIFY(b.begin().fragment().charFormat().fontItalic());
         QVERIFY(!d->isModified());
         QCOMPARE(fenster_->RtfInhalt(), erwartetesRtf());
@@ -176,7 +178,8 @@ private slots:
         QVERIFY(!text.contains('\\') && !text.contains('{'));
 
         speichern(3, datei("b.csv"));
-        QCOMPARE(Dateiinhalt(datei("b.csv")).toStdString(), BerichtTabelle(app_->veranstaltung, app_->kontrolle));
+        QCOMPARE(Dateiinhalt(datei("b.csv")).toStdString(),
+                 BerichtTabelle(app_->veranstaltung, app_->kontrolle));
         QVERIFY(bediener_.meldungen.empty());
     }
 
@@ -188,9 +191,11 @@ private slots:
         feld()->insertPlainText(QStringLiteral("€")); // typed keys are ASCII only
         speichern(1, datei("b.rtf"));
         const RtfDokument gelesen = RtfLesen(Dateiinhalt(datei("b.rtf")).toStdString());
-        QCOMPARE(QString::fromStdString(Klartext(gelesen)), QString::fromStdString(fenster_->Klartextinhalt()));
+        QCOMPARE(QString::fromStdString(Klartext(gelesen)),
+                 QString::fromStdString(fenster_->Klartextinhalt()));
         QVERIFY(fenster_->Klartextinhalt().ends_with("\r\n\r\nKasse: 5 €"));
-        QCOMPARE(gelesen.absaetze.front().laeufe.front().format.farbe, std::optional<Farbe>(Farbe{0, 0, 128}));
+        QCOMPARE(gelesen.absaetze.front().laeufe.front().format.farbe,
+                 std::optional<Farbe>(Farbe{0, 0, 128}));
     }
 
     void saveFailureIsReportedCancelIsSilent() {
@@ -258,9 +263,10 @@ private slots:
 
         QCOMPARE(bediener_.meldungen.size(), std::size_t{1});
         const Meldung& m = bediener_.meldungen[0];
-        QCOMPARE(m.text, std::string("Der markierte Text wurde in den Zwischenspeicher kopiert.\r\n"
-                                     "Er kann mit Umschalten+Einfügen, Strg+V, oder dem entsprechenden Menüpunkt in "
-                                     "andere Programme (z.B. Word) eingefügt werden."));
+        QCOMPARE(m.text,
+                 std::string("Der markierte Text wurde in den Zwischenspeicher kopiert.\r\n"
+                             "Er kann mit Umschalten+Einfügen, Strg+V, oder dem entsprechenden Menüpunkt in "
+                             "andere Programme (z.B. Word) eingefügt werden."));
         QCOMPARE(m.titel, std::string("Markierter Text in Zwischenablage kopiert"));
         QVERIFY(m.symbol == Symbol::Information);
         QVERIFY(m.knoepfe == Knoepfe::Ok);
@@ -270,7 +276,7 @@ private slots:
         fenster_->MaximiertZeigen();
         QVERIFY(fenster_->isVisible());
         QCloseEvent schliessen;
-        QSpontaneKeyEvent::setSpontaneous(&schliessen); // the close box
+        QSpontaneKeyEvent::setSpontaneous(&schliessen);                // the close box
         QApplication::instance()->notify(fenster_.get(), &schliessen); // sendEvent would unmark it
         QVERIFY(!schliessen.isAccepted());
         QVERIFY(!fenster_->isVisible());

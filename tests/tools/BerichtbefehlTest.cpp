@@ -12,9 +12,8 @@
 #include "tools/Demoveranstaltung.h"
 #include "tools/Veranstaltungsdatei.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace gw {
@@ -32,7 +31,9 @@ public:
     std::string KurzesDatum(double) const override { return {}; }
     std::string KurzeUhrzeit(double) const override { return {}; }
     std::string LangesDatum(double) const override { return "Sonntag, 1. März 2026"; }
-    std::string LangeUhrzeit(double tage) const override { return tage < Maerz1 + 0.8 ? "18:00:00" : "22:30:00"; }
+    std::string LangeUhrzeit(double tage) const override {
+        return tage < Maerz1 + 0.8 ? "18:00:00" : "22:30:00";
+    }
 };
 
 // One environment variable set (or removed) while the object lives.
@@ -133,14 +134,16 @@ TEST_F(Berichtbefehl, FailuresExitWithTheReason) {
 
     const Lauf hilfe = Ausfuehren({Werkzeug, "report", "--help"});
     EXPECT_EQ(hilfe.rc, 0);
-    EXPECT_EQ(hilfe.aus.rfind("usage: gatewardensoft-tool report EVENT.gwd PERFORMANCE [--text|--csv]\n", 0), 0u);
+    EXPECT_EQ(hilfe.aus.rfind("usage: gatewardensoft-tool report EVENT.gwd PERFORMANCE [--text|--csv]\n", 0),
+              0u);
 
     ::chmod(k.ProtokollPfad.c_str(), 0600);
     ASSERT_EQ(::unlink(k.ProtokollPfad.c_str()), 0);
     const Lauf fehlt = bericht();
     EXPECT_EQ(fehlt.rc, 1);
     EXPECT_TRUE(fehlt.aus.empty());
-    EXPECT_NE(fehlt.fehler.find("da die Protokoll-Datei nicht gefunden wurde!"), std::string::npos) << fehlt.fehler;
+    EXPECT_NE(fehlt.fehler.find("da die Protokoll-Datei nicht gefunden wurde!"), std::string::npos)
+        << fehlt.fehler;
 
     const Lauf keineAuffuehrung = Ausfuehren({Werkzeug, "report", gwd, "7"});
     EXPECT_EQ(keineAuffuehrung.rc, 1);
