@@ -13,6 +13,7 @@
 #include "report/Berichtdatei.h"
 #include "report/Berichtdialoge.h"
 #include "report/RtfDokument.h"
+#include "report/RtfQt.h"
 #include "tests/report/Kleinbericht.h"
 
 #include <QAction>
@@ -150,6 +151,8 @@ private slots:
             QVERIFY(b.begin().fragment().charFormat().fontItalic());
         QVERIFY(!d->isModified());
         QCOMPARE(fenster_->RtfInhalt(), erwartetesRtf());
+        // Every run and paragraph mark comes back from the text control as it went in.
+        QVERIFY(TextdokumentAlsRtf(*d, 0, d->characterCount() - 1) == RtfLesen(erwartetesRtf()));
     }
 
     void eventTextsShowLiterally() {
