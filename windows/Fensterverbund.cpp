@@ -2,6 +2,10 @@
 
 #include "app/Anwendung.h"
 #include "app/fMain.h"
+#include "core/VeranstaltungLaden.h"
+#include "protocol/Protokoll.h"
+#include "protocol/ProtokollLaden.h"
+#include "report/fBericht.h"
 #include "windows/fChecker.h"
 #include "windows/fMusterkarte.h"
 #include "windows/fStart.h"
@@ -21,6 +25,7 @@ Fensterverbund::Fensterverbund(Anwendung& app, cRegSettings& reg, fMain& hauptfe
         hauptfenster_.hide();
         start.MusterkartenPruefen();
     };
+    hauptfenster_.BerichtAusListe = [this](int index) { BerichtAusListe(index); };
     hauptfenster_.BerichtAndereDatei = [this] {
         fStart& start = Start();
         hauptfenster_.hide();
@@ -50,22 +55,43 @@ fMusterkarte& Fensterverbund::Musterkarte() {
     return *musterkarte_;
 }
 
+fBericht& Fensterverbund::Bericht() {
+    if (!bericht_)
+        bericht_ = std::make_unique<fBericht>(app_, checkeranschluss_);
+    return *bericht_;
+}
+
+void Fensterverbund::BerichtAusListe(int index) {
+    if (index < 0 || index >= static_cast<int>(app_.einstellungen.LetzteKontrollen.size()))
+        return;
+    const LetzteKontrolle& eintrag = app_.einstellungen.LetzteKontrollen[static_cast<std::size_t>(index)];
+    Veranstaltung& v = app_.veranstaltung;
+    Kontrolle& k = app_.kontrolle;
+    v.Dateipfad = eintrag.File;
+    k.Auffuehrung = eintrag.Performance;
+    app_.Fehlerflag = !VeranstaltungLaden(v, k, app_.bediener());
+    if (app_.Fehlerflag)
+        return;
+    k.ProtokollPfad = ProtokollPfadBilden(v.Dateipfad, k.Auffuehrung);
+    app_.Fehlerflag = !ProtokollLaden(v, k, app_.bediener());
+    ProtokollSperren(k); // a report never keeps the protocol open
+    if (app_.Fehlerflag)
+        return;
+    fBericht& bericht = Bericht();
+    bericht.TextFuellen();
+    bericht.MaximiertZeigen();
+    hauptfenster_.hide();
+}
+
 void Fensterverbund::HauptfensterZeigen() { checkeranschluss_.HauptfensterZeigen(); }
 
 void Fensterverbund::CheckerUebernehmen(bool mehrereEingaenge) { Checker().KontrolleUebernehmen(mehrereEingaenge); }
 
 void Fensterverbund::MusterkartenUebernehmen() { Musterkarte().MusterkartenUebernehmen(); }
 
-void Fensterverbund::BerichtDerNeuestenKontrolle() { Hinweis("Der Bericht einer Kontrolle"); }
-
-// For the windows that are not there yet: say so and go back to the main window.
-void Fensterverbund::Hinweis(const char* was) {
-    Meldung m;
-    m.text = std::string(was) + " folgt in Kürze.";
-    m.titel = "Billetmachine Gatewardensoft";
-    m.symbol = Symbol::Information;
-    app_.bediener().melden(m);
-    HauptfensterZeigen();
+void Fensterverbund::BerichtDerNeuestenKontrolle() {
+    ProtokollInListe(app_, checkeranschluss_);
+    BerichtAusListe(0);
 }
 
 } // namespace gw

@@ -1,7 +1,7 @@
 #pragma once
 // The station's windows after the main window, tied together: the setup
-// wizard, the checker window and the windows still to come are created at
-// their first use and afterwards only hidden and shown. The main window's
+// wizard, the checker, sample-card and report windows are created at their
+// first use and afterwards only hidden and shown. The main window's
 // buttons start the wizard here, and the windows find the main window again
 // through here.
 
@@ -16,6 +16,7 @@ struct Anwendung;
 class cRegSettings;
 class Dateiauswahl;
 class Wechselmedien;
+class fBericht;
 class fChecker;
 class fMusterkarte;
 class fMain;
@@ -30,6 +31,12 @@ public:
     fStart& Start();
     fChecker& Checker();
     fMusterkarte& Musterkarte();
+    fBericht& Bericht();
+
+    // The report of entry index of the recent-checks list: its event file
+    // loaded and its protocol read back (and put aside read-only), then the
+    // report window maximised in place of the main window.
+    void BerichtAusListe(int index);
 
     void HauptfensterZeigen() override;
     void CheckerUebernehmen(bool mehrereEingaenge) override;
@@ -37,7 +44,6 @@ public:
     void BerichtDerNeuestenKontrolle() override;
 
 private:
-    void Hinweis(const char* was);
 
     Anwendung& app_;
     cRegSettings& reg_;
@@ -48,6 +54,7 @@ private:
     std::unique_ptr<fStart> start_;
     std::unique_ptr<fChecker> checker_;
     std::unique_ptr<fMusterkarte> musterkarte_;
+    std::unique_ptr<fBericht> bericht_;
 };
 
 } // namespace gw

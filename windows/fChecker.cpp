@@ -504,15 +504,17 @@ void fChecker::cmdEsc_Click() {
     anschluss_.HauptfensterZeigen();
 }
 
-void fChecker::ProtokollInListe() {
+void fChecker::ProtokollInListe() { gw::ProtokollInListe(app_, anschluss_); }
+
+void ProtokollInListe(Anwendung& app, Checkeranschluss& anschluss) {
     LetzteKontrolle neu;
-    neu.File = app_.veranstaltung.Dateipfad;
-    neu.Performance = app_.kontrolle.Auffuehrung;
-    neu.Description = app_.veranstaltung.Name;
-    neu.Date = KurzesDatum(app_.uhr().jetzt()).toStdString();
-    KontrolleEintragen(app_.einstellungen.LetzteKontrollen, neu);
-    anschluss_.KontrolllisteSpeichern(app_.einstellungen.LetzteKontrollen);
-    anschluss_.ProtokolleAnzeigen();
+    neu.File = app.veranstaltung.Dateipfad;
+    neu.Performance = app.kontrolle.Auffuehrung;
+    neu.Description = app.veranstaltung.Name;
+    neu.Date = KurzesDatum(app.uhr().jetzt()).toStdString();
+    KontrolleEintragen(app.einstellungen.LetzteKontrollen, neu);
+    anschluss.KontrolllisteSpeichern(app.einstellungen.LetzteKontrollen);
+    anschluss.ProtokolleAnzeigen();
 }
 
 void fChecker::FokusAufBarcode() {

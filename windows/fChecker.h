@@ -31,6 +31,11 @@ class Checkeranschluss;
 class Platzspeicher;
 class Zugangswahl;
 
+// Enters the check in the records at the top of the recent-checks list,
+// saves the list and rebuilds the report menu. Also used when a check is
+// loaded for its report, without the checker window.
+void ProtokollInListe(Anwendung& app, Checkeranschluss& anschluss);
+
 class fChecker : public QWidget, public Ergebnisanzeige, private Signalgeber {
     Q_OBJECT
 public:

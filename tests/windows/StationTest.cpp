@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -192,7 +193,67 @@ private slots:
         QCOMPARE(ergebnis(), QStringLiteral("Karte bereits gescannt!"));
         scannen(KarteFuer(app.veranstaltung, 0, 6));
         QCOMPARE(ergebnis(), QStringLiteral("Karte gültig"));
-        ProtokollDateiSchliessen(app.kontrolle);
+        bediener_.antworten = {Antwort::Ja};
+        Klick("fChecker", "cmdEsc");
+        QVERIFY(haupt.isVisible());
+
+        // Its report from the "Berichte" menu, and back.
+        berichte->actions().at(0)->trigger();
+        QWidget* bericht = Fenster("fBericht");
+        QVERIFY(bericht && bericht->isVisible());
+        QVERIFY(bericht->isMaximized());
+        QVERIFY(haupt.isHidden());
+        const QString text = In<QTextEdit>("fBericht", "rtfBericht")->toPlainText();
+        QVERIFY(text.startsWith(QStringLiteral("Bericht zur Kartenkontrolle")));
+        QVERIFY(text.contains(QStringLiteral("Besucher (Gültige Karten): 2")));
+        QCOMPARE(app.kontrolle.ProtokollDateinummer, -1);
+        bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+        QVERIFY(bericht->isHidden());
+        QVERIFY(haupt.isVisible());
+
+        // The report of another check, chosen through the wizard: tomorrow's
+        // performance, never checked, says so.
+        auswahl_.pfade.push_back(QString::fromStdString(pfad));
+        haupt.findChild<QAction*>(QStringLiteral("m_protokolle_AndereDatei"))->trigger();
+        QVERIFY(haupt.isHidden());
+        In<QListWidget>("fStart", "lstAufführungen")->setCurrentRow(1);
+        const std::size_t meldungen = bediener_.meldungen.size();
+        Klick("fStart", "cmdWeiter");
+        QCOMPARE(bediener_.meldungen.size(), meldungen + 1);
+        QCOMPARE(bediener_.meldungen.back().text, std::string("Für diese Veranstaltung wurden noch keine Karten geprüft."));
+        QVERIFY(haupt.isVisible());
+        // Today's, checked: its report, and the list has it on top.
+        auswahl_.pfade.push_back(QString::fromStdString(pfad));
+        haupt.findChild<QAction*>(QStringLiteral("m_protokolle_AndereDatei"))->trigger();
+        Klick("fStart", "cmdWeiter");
+        QVERIFY(bericht->isVisible());
+        QVERIFY(haupt.isHidden());
+        QCOMPARE(app.einstellungen.LetzteKontrollen[0].File, pfad);
+        bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+    }
+
+    void sampleCardsFromTheMainWindow() {
+        Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
+        cRegSettings reg;
+        Programmstart start(app, reg, programm_.path());
+        QVERIFY(start.starten());
+        fMain& haupt = *start.hauptfenster();
+        haupt.show();
+        Fensterverbund fenster(app, reg, haupt, auswahl_, medien_);
+
+        QTest::mouseClick(haupt.findChild<QPushButton*>(QStringLiteral("cmdMusterChecken")), Qt::LeftButton);
+        QVERIFY(haupt.isHidden());
+        Klick("fStart", "cmdWeiter"); // scanner test skipped
+        Klick("fStart", "cmdWeiter"); // sound as it is
+        QWidget* muster = Fenster("fMusterkarte");
+        QVERIFY(muster && muster->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), In("fMusterkarte", "txtKartennummer"));
+        QTest::keyClicks(In("fMusterkarte", "txtKartennummer"), QStringLiteral("02450850731612"));
+        QTest::keyClick(In("fMusterkarte", "txtKartennummer"), Qt::Key_Return);
+        QCOMPARE(In<QLabel>("fMusterkarte", "labErgebnis")->text(), QStringLiteral("Musterkarte lesbar"));
+        QTest::keyClick(In("fMusterkarte", "txtKartennummer"), Qt::Key_Escape);
+        QVERIFY(muster->isHidden());
+        QVERIFY(haupt.isVisible());
     }
 };
 
