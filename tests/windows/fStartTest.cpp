@@ -627,10 +627,21 @@ private slots:
         QCOMPARE(t->anschluss.ablauf, std::vector<std::string>{"hauptfenster"});
         QCOMPARE(t->bediener.meldungen.size(), std::size_t{1});
 
-        // A cancelled dialog returns as well.
+        // A cancelled dialog returns as well, and so does a refused file.
         t->anschluss.ablauf.clear();
         wizard().BerichtZuAndererDatei();
-        QCOMPARE(t->anschluss.ablauf.front(), std::string("hauptfenster"));
+        QCOMPARE(t->anschluss.ablauf, std::vector<std::string>{"hauptfenster"});
+        struct Ueberall : Wechselmedien {
+            bool AufWechselmedium(const std::string&) const override { return true; }
+        };
+        t->medien = std::make_unique<Ueberall>();
+        t->fenster.reset();
+        t->anschluss.ablauf.clear();
+        bereitstellen(v);
+        wizard().BerichtZuAndererDatei();
+        QCOMPARE(t->bediener.meldungen.back().titel, std::string("Wechselmedium"));
+        QCOMPARE(t->anschluss.ablauf, std::vector<std::string>{"hauptfenster"});
+        QVERIFY(wizard().isHidden());
     }
 
     void sampleCardsTestScannerAndSound() {
