@@ -171,7 +171,7 @@ private slots:
     }
     void cleanup() { t.reset(); }
 
-    void scanStreamShowsVerdictsCountersAndSounds() {
+    void scanfolgeZeigtUrteileZaehlerUndToene() {
         QVERIFY(oeffnen());
         t->app.kontrolle.BlockZugelassen[1] = false; // the south entrance is another door
         const std::string nord = karte(NordPlatz);
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(Lesen<std::int16_t>(datei, 37), std::int16_t{1});
     }
 
-    void counterColoursAreFixed() {
+    void zaehlerfarbenSindFest() {
         QVERIFY(oeffnen());
         QCOMPARE(el("labBesucher")->palette().color(QPalette::WindowText), fChecker::Dunkelgruen);
         QCOMPARE(el("labUngültig")->palette().color(QPalette::WindowText), fChecker::Dunkelrot);
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(el("labErgebnis")->font().pointSize() >= 12);
     }
 
-    void logKeepsNineLinesNewestFirst() {
+    void logHaeltNeunZeilenNeuesteOben() {
         QVERIFY(oeffnen());
         const QString zahl = QStringLiteral(" Zahl ist nicht 14stellig");
         scannen(QStringLiteral("1"));
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(text("labUngültig"), QStringLiteral("11"));
     }
 
-    void rejectedCardBlinksTwentyPhases() {
+    void abgelehnteKarteBlinktZwanzigPhasen() {
         QVERIFY(oeffnen());
         auto* timer = el<QTimer>("TimerBlinken");
         QVERIFY(!timer->isActive());
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(gemalt("shpHintergrund"), fChecker::Hellgelb);
     }
 
-    void rejectionDuringBlinkingStartsAfreshAndAdmissionStopsIt() {
+    void ablehnungWaehrendDesBlinkensBeginntNeuEinlassBeendetEs() {
         QVERIFY(oeffnen());
         auto* timer = el<QTimer>("TimerBlinken");
         scannen(QStringLiteral("123"));
@@ -309,22 +309,22 @@ private slots:
         QCOMPARE(hinten("shpHintergrund"), fChecker::Hellrot);
     }
 
-    void modeSwitches_data() {
+    void moduswechsel_data() {
         QTest::addColumn<bool>("ausgangErlaubt");
         QTest::addColumn<int>("startModus");
         QTest::addColumn<QString>("barcode"); // empty: the key instead
         QTest::addColumn<int>("taste");
         QTest::addColumn<int>("modus");
 
-        QTest::newRow("exit barcode") << true << 0 << "FGJDBBZ578" << 0 << 1;
-        QTest::newRow("exit barcode, exit disabled") << false << 0 << "FGJDBBZ578" << 0 << 0;
+        QTest::newRow("Ausgangs-Barcode") << true << 0 << "FGJDBBZ578" << 0 << 1;
+        QTest::newRow("Ausgangs-Barcode, Ausgang gesperrt") << false << 0 << "FGJDBBZ578" << 0 << 0;
         QTest::newRow("F8") << true << 0 << "" << int(Qt::Key_F8) << 1;
-        QTest::newRow("F8, exit disabled") << false << 0 << "" << int(Qt::Key_F8) << 0;
-        QTest::newRow("entrance barcode") << true << 1 << "MPOVRMX128" << 0 << 0;
+        QTest::newRow("F8, Ausgang gesperrt") << false << 0 << "" << int(Qt::Key_F8) << 0;
+        QTest::newRow("Eingangs-Barcode") << true << 1 << "MPOVRMX128" << 0 << 0;
         QTest::newRow("F5") << true << 1 << "" << int(Qt::Key_F5) << 0;
     }
 
-    void modeSwitches() {
+    void moduswechsel() {
         QFETCH(bool, ausgangErlaubt);
         QFETCH(int, startModus);
         QFETCH(QString, barcode);
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void commandBarcodeInOtherCaseIsATicketNumber() {
+    void befehlsBarcodeInAndererSchreibungIstEineKartennummer() {
         QVERIFY(oeffnen());
         QTest::mouseClick(optMode(1), Qt::LeftButton);
         scannen(QStringLiteral("mpovrmx128"));
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(text("labUngültig"), QStringLiteral("1"));
     }
 
-    void lineFeedIsDroppedAndKeypadEnterEvaluates() {
+    void zeilenvorschubEntfaelltZiffernblockEnterWertetAus() {
         QVERIFY(oeffnen());
         const std::string nord = karte(NordPlatz);
         QTest::keyClicks(Fokus, QString::fromStdString(nord));
@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(text("labBesucher"), QStringLiteral("1"));
     }
 
-    void mouseUseLeavesTheFocusWithTheScanner() {
+    void mausLaesstDenFokusBeimScanner() {
         QVERIFY(oeffnen());
         QTest::mouseClick(optMode(1), Qt::LeftButton);
         QCOMPARE(int(t->app.kontrolle.Modus), 1);
@@ -402,13 +402,13 @@ private slots:
         QCOMPARE(text("labErgebnis"), QStringLiteral("Karte war nicht gescannt!"));
     }
 
-    void readmissionAsksFirst_data() {
+    void wiedereinlassFragtZuerst_data() {
         QTest::addColumn<int>("antwort");
-        QTest::newRow("No") << int(Antwort::Nein);
-        QTest::newRow("Cancel") << int(Antwort::Abbrechen);
+        QTest::newRow("Nein") << int(Antwort::Nein);
+        QTest::newRow("Abbrechen") << int(Antwort::Abbrechen);
     }
 
-    void readmissionAsksFirst() {
+    void wiedereinlassFragtZuerst() {
         QFETCH(int, antwort);
         QVERIFY(oeffnen());
         scannen(karte(NordPlatz));
@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void readmissionLetsEveryCardInOnceMore() {
+    void wiedereinlassLaesstJedeKarteNochEinmalEin() {
         QVERIFY(oeffnen());
         const std::string nord = karte(NordPlatz);
         const std::string zweite = karte(NordPlatz + 1);
@@ -481,7 +481,7 @@ private slots:
         QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 1);
     }
 
-    void endingAnsweredNoGoesOn() {
+    void beendenMitNeinGehtWeiter() {
         QVERIFY(oeffnen());
         scannen(karte(NordPlatz));
         t->bediener.antworten.push_back(Antwort::Nein);
@@ -504,7 +504,7 @@ private slots:
         QCOMPARE(text("labBesucher"), QStringLiteral("2"));
     }
 
-    void endingClosesTheProtocolAndEntersTheList() {
+    void beendenSchliesstDasProtokollUndTraegtEsInDieListeEin() {
         QVERIFY(oeffnen());
         LetzteKontrolle frueher{"/daten/Frueher.gwd", 1, "Frühere Veranstaltung", "01.12.2026"};
         t->app.einstellungen.LetzteKontrollen[0] = frueher;
@@ -545,7 +545,7 @@ private slots:
         QVERIFY(!t->fenster->isVisible());
     }
 
-    void endingUpdatesTheStoredListAndTheMainWindow() {
+    void beendenSpeichertDieListeUndZeigtDasHauptfenster() {
         QVERIFY(oeffnen());
         cRegSettings reg;
         reg.setCompany(QStringLiteral("Billetmachine"));
@@ -577,7 +577,7 @@ private slots:
         QVERIFY(berichte->actions().first()->text().endsWith(", Auff. 1"));
     }
 
-    void closeBoxActsAsBeenden() {
+    void schliessfeldWirktAlsBeenden() {
         QVERIFY(oeffnen());
         auto schliessenDurchBediener = [this] {
             QCloseEvent ereignis;
@@ -598,20 +598,20 @@ private slots:
         QCOMPARE(t->app.kontrolle.ProtokollDateinummer, -1);
     }
 
-    void programCloseIsNotIntercepted() {
+    void programmendeWirdNichtAbgefangen() {
         QVERIFY(oeffnen());
         QVERIFY(t->fenster->close());
         QVERIFY(t->bediener.meldungen.empty());
         QVERIFY(!t->fenster->isVisible());
     }
 
-    void handOverFillsTheWindow_data() {
+    void uebergabeFuelltDasFenster_data() {
         QTest::addColumn<bool>("mehrereEingaenge");
-        QTest::newRow("one entrance") << false;
-        QTest::newRow("several entrances") << true;
+        QTest::newRow("ein Eingang") << false;
+        QTest::newRow("mehrere Eingänge") << true;
     }
 
-    void handOverFillsTheWindow() {
+    void uebergabeFuelltDasFenster() {
         QFETCH(bool, mehrereEingaenge);
         QVERIFY(oeffnen(true, true, mehrereEingaenge));
         const Veranstaltung& v = t->app.veranstaltung;
@@ -648,7 +648,7 @@ private slots:
         QVERIFY(el<QTimer>("TimerDatum")->isActive());
     }
 
-    void resumedCheckShowsStoredCounters() {
+    void fortgesetzteKontrolleZeigtGespeicherteZaehler() {
         t = std::make_unique<Tuer>();
         t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
         QVERIFY(KontrolleVorbereiten(t->app, t->ordner.path().toStdString(), DemoVeranstaltung(t->uhr.zeit)));
@@ -664,7 +664,7 @@ private slots:
         QVERIFY(t->mixer.pegel.empty());
     }
 
-    void clockTimerShowsDateTimeAndSwitchesCapsLockOff() {
+    void uhrzeitTimerZeigtDatumZeitUndSchaltetFeststelltasteAus() {
         QVERIFY(oeffnen());
         t->uhr.zeit += 1.5;
         t->fenster->hide(); // the clock keeps going while the window is hidden
@@ -675,7 +675,7 @@ private slots:
         QVERIFY(el<QTimer>("TimerDatum")->isActive());
     }
 
-    void volumeSliderSetsTheLevelAndPlaysASample() {
+    void lautstaerkereglerSetztPegelUndSpieltProbe() {
         QVERIFY(oeffnen());
         auto* slider = el<QSlider>("Slider1");
         slider->setValue(0);
@@ -688,7 +688,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void helpAndBlockChoiceReturnTheFocus() {
+    void hilfeUndBlockwahlGebenDenFokusZurueck() {
         QVERIFY(oeffnen());
         AufzeichnendeZugangswahl wahl;
         t->fenster->setZugangswahl(&wahl);
@@ -704,7 +704,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void normalWindowFitsTheFrameAndIsCentred() {
+    void normalesFensterPasstZumRahmenUndIstZentriert() {
         QVERIFY(oeffnen());
         t->fenster->resize(900, 620);
         QTRY_COMPARE(t->fenster->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
@@ -716,7 +716,7 @@ private slots:
         QCOMPARE(aussen.y(), schirm.y() + (schirm.height() - aussen.height()) / 2);
     }
 
-    void maximisedWindowCentresTheFrame() {
+    void maximiertesFensterZentriertDenRahmen() {
         QVERIFY(oeffnen());
         t->fenster->showMaximized();
         QTRY_VERIFY(t->fenster->width() > fChecker::RahmenBreite);
@@ -730,7 +730,7 @@ private slots:
         QCOMPARE(rahmen->pos(), QPoint(0, 0));
     }
 
-    void markupFromTheScannerShowsAsText() {
+    void markupVomScannerBleibtText() {
         QVERIFY(oeffnen());
         // Labels left to guess would load the picture (here: endless bytes)
         // and draw the font red, with the log run into one line.
@@ -749,7 +749,7 @@ private slots:
         QVERIFY(el<QLabel>("labScan")->sizeHint().width() > QFontMetrics(el("labScan")->font()).horizontalAdvance(QStringLiteral("x")) * 10);
     }
 
-    void markupInTheEventShowsAsText() {
+    void markupInDerVeranstaltungBleibtText() {
         t = std::make_unique<Tuer>();
         Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
         v.Name = "<b>Gala</b> & <img src=\"/dev/zero\">";
@@ -774,7 +774,7 @@ private slots:
         QCOMPARE(el<QLabel>("labErgebnisZusatz")->textFormat(), Qt::PlainText);
     }
 
-    void longEventNameIsShortenedWithItsWholeNameInTheTooltip() {
+    void langerNameWirdGekuerztUndStehtGanzImTooltip() {
         t = std::make_unique<Tuer>();
         Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
         v.Name = std::string(60, 'W') + " am Ende";
@@ -786,7 +786,7 @@ private slots:
         QVERIFY(rahmen->toolTip().contains(QString::fromStdString(v.Name)));
     }
 
-    void pastedLineFeedsAreDropped() {
+    void eingefuegteZeilenvorschuebeEntfallen() {
         QVERIFY(oeffnen());
         std::string nord = karte(NordPlatz);
         nord.insert(7, "\n");
@@ -803,7 +803,7 @@ private slots:
         QCOMPARE(text("labScan"), QStringLiteral("12345678"));
     }
 
-    void normalWindowCannotBeDraggedToAnotherSize() {
+    void normalesFensterLaesstSichNichtAufziehen() {
         QVERIFY(oeffnen());
         const QSize rahmen(fChecker::RahmenBreite, fChecker::RahmenHoehe);
         QCOMPARE(t->fenster->minimumSize(), rahmen);
