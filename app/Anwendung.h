@@ -16,6 +16,9 @@ class Mixer;
 class Hilfe;
 class Feststelltaste;
 
+// The platform services. A service left empty is stood in for by one that
+// does nothing (no sound, no device, no help window, no Caps Lock), so the
+// windows call every service without asking whether it is there.
 struct Dienste {
     Bediener* bediener = nullptr;
     Uhr* uhr = nullptr;
@@ -36,6 +39,10 @@ struct Anwendung {
 
     Bediener& bediener() const { return *dienste.bediener; }
     Uhr& uhr() const { return *dienste.uhr; }
+    Tonausgabe& ton() const;
+    Mixer& mixer() const;
+    Hilfe& hilfe() const;
+    Feststelltaste& feststelltaste() const;
 };
 
 } // namespace gw

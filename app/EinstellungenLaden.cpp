@@ -1,7 +1,6 @@
 #include "app/EinstellungenLaden.h"
 
 #include "app/Zahlwert.h"
-#include "protocol/LetzteKontrollen.h"
 
 namespace gw {
 
@@ -31,9 +30,11 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& e) {
     }
 }
 
-void LetzteKontrollenSpeichern(cRegSettings& reg, const Einstellungen& e) {
-    for (const auto& [name, wert] : KontrolllistenWerte(e.LetzteKontrollen))
-        reg.cSaveSetting(regSettings, QString::fromStdString(name), QString::fromStdString(wert));
+bool LetzteKontrollenSpeichern(cRegSettings& reg, const Kontrollliste& liste) {
+    QList<std::pair<QString, QString>> werte;
+    for (const auto& [name, wert] : KontrolllistenWerte(liste))
+        werte.emplace_back(QString::fromStdString(name), QString::fromStdString(wert));
+    return reg.cSaveSettings(regSettings, werte);
 }
 
 } // namespace gw

@@ -10,6 +10,7 @@
 
 #include "app/RegSettings.h"
 #include "core/Einstellungen.h"
+#include "protocol/LetzteKontrollen.h"
 
 namespace gw {
 
@@ -18,8 +19,9 @@ namespace gw {
 void EinstellungenLaden(const cRegSettings& reg, Einstellungen& einstellungen);
 
 // Saves all ten entries of the recent-checks list, index 0 to 9, each as
-// File, Performance (decimal), Description, Date. Results are not examined.
-void LetzteKontrollenSpeichern(cRegSettings& reg, const Einstellungen& einstellungen);
+// File, Performance (decimal), Description, Date: the forty values in one
+// write of the store. True when they reached it; a failure is logged there.
+bool LetzteKontrollenSpeichern(cRegSettings& reg, const Kontrollliste& liste);
 
 // A boolean as the store keeps it: "1" or "0".
 inline QString RegWahrheitswert(bool wert) {

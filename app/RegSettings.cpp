@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace gw {
 
@@ -30,6 +31,39 @@ QString Gruppe(const QString& section) {
 // The unnamed value of a section: "*", or no name at all.
 QString Wertname(const QString& key) {
     return key.isEmpty() ? QStringLiteral("*") : key;
+}
+
+const char* Fehlergrund(QSettings::Status status) {
+    switch (status) {
+    case QSettings::AccessError:
+        return "Schreiben fehlgeschlagen (kein Schreibrecht oder Datenträger voll)";
+    case QSettings::FormatError:
+        return "Formatfehler";
+    case QSettings::NoError:
+        break;
+    }
+    return "unbekannter Fehler";
+}
+
+// A store that cannot be written (a read-only folder or file) is logged and
+// left alone.
+bool Beschreibbar(const QSettings& s) {
+    if (s.isWritable())
+        return true;
+    qWarning("Einstellungen nicht gespeichert: %s: Datei oder Ordner nicht beschreibbar",
+             qUtf8Printable(s.fileName()));
+    return false;
+}
+
+// Writes the changes to the file and flushes it. The operator is never told
+// (a setting is not worth a message box at the door), so a failure is logged.
+bool Sichern(QSettings& s) {
+    s.sync();
+    if (s.status() == QSettings::NoError)
+        return true;
+    qWarning("Einstellungen nicht gespeichert: %s: %s", qUtf8Printable(s.fileName()),
+             Fehlergrund(s.status()));
+    return false;
 }
 
 } // namespace
@@ -67,8 +101,7 @@ bool cRegSettings::cDeleteSetting(const QString& section, const QString& key) {
         s.remove(key);
         s.endGroup();
     }
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return Sichern(s);
 }
 
 QString cRegSettings::cGetSetting(RegWurzel, const QString& section, const QString& key,
@@ -82,14 +115,18 @@ QString cRegSettings::cGetSetting(RegWurzel, const QString& section, const QStri
 }
 
 bool cRegSettings::cSaveSetting(const QString& section, const QString& key, const QString& setting) {
+    return cSaveSettings(section, {{key, setting}});
+}
+
+bool cRegSettings::cSaveSettings(const QString& section, const QList<std::pair<QString, QString>>& settings) {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, company_, appName_);
-    if (!s.isWritable())
+    if (!Beschreibbar(s))
         return false;
     s.beginGroup(Gruppe(section));
-    s.setValue(Wertname(key), setting);
+    for (const auto& [key, setting] : settings)
+        s.setValue(Wertname(key), setting);
     s.endGroup();
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return Sichern(s);
 }
 
 } // namespace gw

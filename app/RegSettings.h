@@ -7,9 +7,13 @@
 // the section's default value and is kept under that name.
 //
 // Nothing here shows a message: reads fall back to their default, saves and
-// deletes report false. No file is held open between calls.
+// deletes report false, and a write that does not reach the file is logged
+// (qWarning: the file and what failed). No file is held open between calls.
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace gw {
 
@@ -38,6 +42,10 @@ public:
                         const QString& Default = QString()) const;
     // True when the value was written to the store.
     bool cSaveSetting(const QString& section, const QString& key, const QString& setting);
+    // Several values of one section, in their order, written to the store in
+    // one go: the file is written and flushed once for all of them. True
+    // when they all reached it.
+    bool cSaveSettings(const QString& section, const QList<std::pair<QString, QString>>& settings);
 
 private:
     QString company_;

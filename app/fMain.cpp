@@ -2,6 +2,7 @@
 
 #include "app/EinstellungenLaden.h"
 #include "app/Fensterdienste.h"
+#include "app/Klartext.h"
 #include "app/RegSettings.h"
 #include "app/Version.h"
 #include "app/fSplash.h"
@@ -38,7 +39,7 @@ QPushButton* Knopf(const char* name, const QString& text) {
 }
 
 QLabel* Beschriftung(const char* name, const QString& text) {
-    auto* l = new QLabel(text);
+    QLabel* l = Textlabel(text);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
@@ -162,8 +163,7 @@ void fMain::MenueBauen() {
 }
 
 bool fMain::Form_Load() {
-    if (a_.dienste.mixer)
-        a_.dienste.mixer->MixerOeffnen();
+    a_.mixer().MixerOeffnen();
     FensterZentrieren(*this);
 
     const QString soundOrdner = OrdnerMitSchraegstrich(programmOrdner_);
@@ -183,7 +183,7 @@ bool fMain::Form_Load() {
         }
     }
 
-    if (!a_.dienste.ton || a_.dienste.ton->AnzahlAusgabegeraete() == 0) {
+    if (a_.ton().AnzahlAusgabegeraete() == 0) {
         const Antwort antwort = a_.bediener().melden(
             {"Keine Soundausgabe möglich, da keine Soundkarte installiert!\r\n\r\nWollen Sie das Programm "
              "trotzdem starten?",
@@ -228,8 +228,7 @@ void fMain::Ausfuehren(const std::function<void()>& funktion) {
 }
 
 void fMain::HilfeZeigen() {
-    if (a_.dienste.hilfe)
-        a_.dienste.hilfe->HilfeAnzeigen(this, HilfeStartseite);
+    a_.hilfe().HilfeAnzeigen(this, HilfeStartseite);
 }
 
 void fMain::m_Hilfe_Ueber_Click() {

@@ -1,5 +1,7 @@
 #include "app/fSplash.h"
 
+#include "app/Klartext.h"
+
 #include "app/Fensterdienste.h"
 #include "app/Version.h"
 #include "core/Hersteller.h"
@@ -57,7 +59,7 @@ QPixmap Titelbild() {
 }
 
 QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, int x, int y, int b, int h) {
-    auto* l = new QLabel(text, eltern);
+    QLabel* l = Textlabel(text, eltern);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(x, y, b, h);
     return l;

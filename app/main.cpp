@@ -1,6 +1,7 @@
 // Gatewardensoft: the ticket-checking station. Wires the real services
 // (message boxes, ALSA sound and mixer, X11 Caps Lock, the help window, the
-// settings file) into the application object and starts up.
+// settings file, the file dialog, removable media) into the application
+// object, starts up and ties the windows together.
 
 #include "app/Anwendung.h"
 #include "app/Hilfeanzeige.h"
@@ -8,9 +9,13 @@
 #include "app/QtBediener.h"
 #include "app/RegSettings.h"
 #include "app/Version.h"
+#include "app/SysfsWechselmedien.h"
+#include "app/Uebersetzung.h"
 #include "app/X11Feststelltaste.h"
 #include "sound/AlsaMixer.h"
 #include "sound/AlsaTonausgabe.h"
+#include "windows/Dateiauswahl.h"
+#include "windows/Fensterverbund.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +26,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Gatewardensoft"));
     QApplication::setApplicationVersion(gw::Versionsnummer());
     const QString programmOrdner = QCoreApplication::applicationDirPath();
+    gw::QtTexteAufDeutsch(app);
 
     gw::QtBediener bediener;
     gw::Systemuhr uhr;
@@ -36,5 +42,8 @@ int main(int argc, char** argv) {
     gw::Programmstart start(anwendung, reg, programmOrdner);
     if (!start.starten())
         return start.Endecode();
+    gw::QtDateiauswahl dateiauswahl;
+    const gw::SysfsWechselmedien wechselmedien;
+    gw::Fensterverbund fenster(anwendung, reg, *start.hauptfenster(), dateiauswahl, wechselmedien);
     return app.exec();
 }

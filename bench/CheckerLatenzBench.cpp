@@ -15,7 +15,7 @@
 #include "protocol/Protokoll.h"
 #include "sound/AlsaTonausgabe.h"
 #include "windows/Checkeranschluss.h"
-#include "windows/VorbereiteteKontrolle.h"
+#include "tests/support/VorbereiteteKontrolle.h"
 #include "windows/fChecker.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ private:
 };
 
 struct OhneHauptfenster : Checkeranschluss {
-    void EinstellungSpeichern(const std::string&, const std::string&) override {}
+    void KontrolllisteSpeichern(const Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
     void HauptfensterZeigen() override {}
 };

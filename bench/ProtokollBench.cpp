@@ -1,6 +1,7 @@
 // One scan's evaluation with its protocol write, on an event of 30 000
-// seats, with and without the flush to the disk; creating and reading that
-// event's protocol.
+// seats, with and without the flush to the disk; the same scan beside a bare
+// one-byte write with its fdatasync on the same disk, to show that a scan
+// waits for the disk once; creating and reading that event's protocol.
 #include "core/Kartenauswertung.h"
 #include "Grossveranstaltung.h"
 #include "protocol/Protokoll.h"
@@ -8,7 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -87,6 +91,55 @@ void BM_ScanOhneSicherung(benchmark::State& state) {
     Scannen(state, datei);
 }
 
+// Interleaved, so that both see the disk in the same state: a one-byte
+// write with its fdatasync into a file beside the protocol, then one scan
+// with its protocol write. The counters give the medians and their ratio.
+void BM_ScanGegenFdatasync(benchmark::State& state) {
+    using Uhrzeit = std::chrono::steady_clock;
+    Stand s;
+    ProtokollPlatzspeicher speicher;
+    const Auswertungsdienste dienste{s.stumm, s.stumm, s.stumm, speicher};
+    const std::string vergleich = s.ordner + "/Vergleich";
+    const int fd = ::open(vergleich.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        state.SkipWithError("open");
+        return;
+    }
+    std::vector<double> sync, scan;
+    std::size_t i = 0;
+    char byte = 0;
+    for (auto _ : state) {
+        const auto t0 = Uhrzeit::now();
+        ++byte;
+        if (::pwrite(fd, &byte, 1, 0) != 1 || ::fdatasync(fd) != 0)
+            state.SkipWithError("fdatasync");
+        const auto t1 = Uhrzeit::now();
+        KarteAuswerten(s.karten[i], s.v, s.k, dienste);
+        const auto t2 = Uhrzeit::now();
+        sync.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        scan.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        if (++i == s.karten.size()) {
+            i = 0;
+            s.k.Modus = static_cast<std::int16_t>(1 - s.k.Modus);
+        }
+    }
+    ::close(fd);
+    if (s.k.AnzahlUngueltig != 0)
+        state.SkipWithError("a card was refused");
+    const auto median = [](std::vector<double>& werte) {
+        std::nth_element(werte.begin(), werte.begin() + static_cast<std::ptrdiff_t>(werte.size() / 2),
+                         werte.end());
+        return werte[werte.size() / 2];
+    };
+    if (sync.empty())
+        return;
+    const double fdatasyncMedian = median(sync);
+    const double scanMedian = median(scan);
+    state.counters["fdatasync_us"] = fdatasyncMedian;
+    state.counters["scan_us"] = scanMedian;
+    state.counters["scan_je_fdatasync"] = scanMedian / fdatasyncMedian;
+}
+
 void BM_Entscheidung(benchmark::State& state) {
     Stand s;
     std::size_t i = 0;
@@ -112,6 +165,7 @@ void BM_ProtokollLesen(benchmark::State& state) {
 
 BENCHMARK(BM_ScanMitSicherung)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanOhneSicherung)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanGegenFdatasync)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Entscheidung)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProtokollErstellen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProtokollLesen)->Unit(benchmark::kMicrosecond);

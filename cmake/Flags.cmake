@@ -6,6 +6,12 @@ target_compile_options(gw_flags INTERFACE -Wall -Wextra -Wpedantic)
 if(GW_WERROR)
   target_compile_options(gw_flags INTERFACE -Werror)
 endif()
+if(GW_FUZZ)
+  # Every library is instrumented for the fuzzers' coverage; the fuzz
+  # targets themselves link the fuzzer's main.
+  target_compile_options(gw_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(gw_flags INTERFACE -fsanitize=address,undefined)
+endif()
 if(GW_SANITIZE)
   target_compile_options(gw_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(gw_flags INTERFACE -fsanitize=address,undefined)

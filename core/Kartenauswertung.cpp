@@ -259,15 +259,16 @@ Meldung schwererFehler(const Kontrolle& k, const std::string& fehlertext) {
     return m;
 }
 
-// Repeats one write while it fails and the operator chooses Retry; false after Cancel.
-template <typename Schreiben>
-bool schreibenBisErfolg(const Kontrolle& k, Bediener& bediener, Schreiben schreiben) {
+// Repeats the scan's write while it fails and the operator chooses Retry;
+// after Cancel the file lacks the change until it is written as a whole.
+void speichernBisErfolg(const Veranstaltung& v, const Kontrolle& k, std::int32_t platz,
+                        const Auswertungsdienste& d) {
     for (;;) {
-        const std::optional<std::string> fehler = schreiben();
+        const std::optional<std::string> fehler = d.speicher.ScanSpeichern(v, k, platz);
         if (!fehler)
-            return true;
-        if (bediener.melden(schwererFehler(k, *fehler)) != Antwort::Wiederholen)
-            return false;
+            return;
+        if (d.bediener.melden(schwererFehler(k, *fehler)) != Antwort::Wiederholen)
+            return;
     }
 }
 
@@ -287,11 +288,8 @@ void KarteAuswerten(std::string_view nummer, const Veranstaltung& v, Kontrolle& 
     d.signale.SoundAbspielen(a.signal);
     if (d.verbund && !k.Musterkartenmodus)
         d.verbund->ScanMelden(nummer, a.haupttext, k.Modus);
-    if (!a.protokollieren)
-        return;
-    if (!schreibenBisErfolg(k, d.bediener, [&] { return d.speicher.ZaehlerSchreiben(k); }))
-        return;
-    schreibenBisErfolg(k, d.bediener, [&] { return d.speicher.PlatzSchreiben(v, k, e.platz); });
+    if (a.protokollieren)
+        speichernBisErfolg(v, k, e.platz, d);
 }
 
 void ZaehlerZuruecksetzen(Kontrolle& k) {

@@ -21,17 +21,29 @@ namespace gw {
 
 class Verbund;
 
-// Where an admission is stored while the check runs: the per-scan update of
-// the open protocol file. Each call returns only once its change is on the
-// disk. Empty on success, else the system's text for the failure.
+// Where a scan is stored while the check runs. KarteAuswerten calls it once
+// for each scan that reaches a seat (verdicts 8 to 11), after the verdict has
+// been shown and sounded, with the counters and the seat already changed in
+// kontrolle. The station's implementation writes the open protocol file; an
+// implementation may as well keep the state somewhere else, as long as it
+// keeps this contract:
+//
+// - ScanSpeichern stores the seat's status byte (kontrolle.Platzstatus of
+//   platz) and the valid count (kontrolle.AnzahlGueltig) as they stand, and
+//   returns only once both are durable: a power cut after the return loses
+//   nothing of this scan.
+// - The seat goes first. A crash in between leaves the seat stored with the
+//   count of the scan before: the card stays in (it cannot be let in twice),
+//   and the count, shown to the operator only, is one step behind.
+// - On failure it returns the system's text for it, and the change may be
+//   stored in part. The call can be repeated with the same kontrolle (Retry
+//   of the "Schwerer Fehler!" question): it writes the whole change again.
 class Platzspeicher {
 public:
     virtual ~Platzspeicher() = default;
-    // Kontrolle.AnzahlGueltig at byte position 38.
-    virtual std::optional<std::string> ZaehlerSchreiben(const Kontrolle& kontrolle) = 0;
-    // The status byte of seat platz at its position behind the block pairs.
-    virtual std::optional<std::string> PlatzSchreiben(const Veranstaltung& veranstaltung, const Kontrolle& kontrolle,
-                                                      std::int32_t platz) = 0;
+    // Empty once the change is on the disk, else the system's text for the failure.
+    virtual std::optional<std::string> ScanSpeichern(const Veranstaltung& veranstaltung,
+                                                     const Kontrolle& kontrolle, std::int32_t platz) = 0;
 };
 
 struct Auswertungsdienste {
@@ -93,9 +105,9 @@ Urteilsanzeige UrteilZeigen(const Entscheidung& entscheidung, const Veranstaltun
                             const Kontrolle& kontrolle);
 
 // Evaluates one number as scanned (no trimming): decides, updates the
-// counters and the seat, shows the verdict, starts its sound, then writes
-// the valid count and the seat byte into the protocol (rows 8 to 11),
-// asking "Schwerer Fehler!" Retry/Cancel while a write fails.
+// counters and the seat, shows the verdict, starts its sound, then stores
+// the seat and the valid count (rows 8 to 11) through the Platzspeicher,
+// asking "Schwerer Fehler!" Retry/Cancel while that fails.
 void KarteAuswerten(std::string_view nummer, const Veranstaltung& veranstaltung, Kontrolle& kontrolle,
                     const Auswertungsdienste& dienste);
 

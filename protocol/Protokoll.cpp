@@ -149,6 +149,25 @@ public:
         anfang = daten_.data() + (pos - 1);
         return {};
     }
+    // Up to breite bytes from pos, as far as the file holds them: vorhanden
+    // of them lie at anfang. When they are not all there, the failure is the
+    // one feld() gives for the first missing byte.
+    std::error_code bereich(std::int32_t pos, std::size_t breite, const std::byte*& anfang,
+                            std::size_t& vorhanden) const {
+        anfang = daten_.data();
+        vorhanden = 0;
+        if (pos < 1)
+            return systemfehler(EOVERFLOW);
+        const auto vor = static_cast<std::size_t>(pos - 1);
+        if (vor < gelesen_) {
+            anfang = daten_.data() + vor;
+            vorhanden = std::min(breite, gelesen_ - vor);
+        }
+        if (vorhanden == breite)
+            return {};
+        const std::int64_t fehlend = std::int64_t{pos} + static_cast<std::int64_t>(vorhanden);
+        return systemfehler(fehlend > HoechstePosition ? EOVERFLOW : ENODATA);
+    }
     // The first bytes of the file as far as it reaches.
     std::string anfang(std::size_t laenge) const {
         const std::size_t n = std::min(laenge, gelesen_);
@@ -269,13 +288,15 @@ std::error_code ProtokollLesen(const Veranstaltung& v, Kontrolle& k, Dateischich
     const auto plaetze = PosPlaetze(v);
     if (!plaetze)
         return systemfehler(EOVERFLOW);
-    k.Platzstatus.resize(static_cast<std::size_t>(v.platzAnzahl()), 0);
-    for (std::int32_t s = 0; s <= v.AnzahlPlaetze; ++s) {
-        if (auto fehler = leser.feld(*plaetze + s, 1, f))
-            return fehler;
-        k.Platzstatus[static_cast<std::size_t>(s)] = std::to_integer<std::uint8_t>(*f);
-    }
-    return {};
+    // The seat bytes in one piece. A file cut off among them still fills
+    // the seats it holds before the failure is reported.
+    const auto plaetzeAnzahl = static_cast<std::size_t>(v.platzAnzahl());
+    k.Platzstatus.resize(plaetzeAnzahl, 0);
+    std::size_t vorhanden = 0;
+    const std::error_code fehler = leser.bereich(*plaetze, plaetzeAnzahl, f, vorhanden);
+    std::transform(f, f + vorhanden, k.Platzstatus.begin(),
+                   [](std::byte b) { return std::to_integer<std::uint8_t>(b); });
+    return fehler;
 }
 
 bool ProtokollSchliessen(const Veranstaltung& v, Kontrolle& k, Bediener& bediener, const Uhr& uhr,

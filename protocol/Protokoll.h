@@ -92,15 +92,14 @@ void ProtokollSperren(Kontrolle& kontrolle);
 // Closes the file, makes it writable and deletes it; silent, tries every step.
 void ProtokollLoeschen(Kontrolle& kontrolle);
 
-// The per-scan update into the file open in Kontrolle.ProtokollDateinummer;
-// each write is flushed to the disk before it returns.
+// The per-scan update of the file open in Kontrolle.ProtokollDateinummer:
+// the seat byte, then the valid count at position 38, then one flush.
 class ProtokollPlatzspeicher : public Platzspeicher {
 public:
     ProtokollPlatzspeicher() : datei_(SystemDateischicht()) {}
     explicit ProtokollPlatzspeicher(Dateischicht& datei) : datei_(datei) {}
-    std::optional<std::string> ZaehlerSchreiben(const Kontrolle& kontrolle) override;
-    std::optional<std::string> PlatzSchreiben(const Veranstaltung& veranstaltung, const Kontrolle& kontrolle,
-                                              std::int32_t platz) override;
+    std::optional<std::string> ScanSpeichern(const Veranstaltung& veranstaltung, const Kontrolle& kontrolle,
+                                             std::int32_t platz) override;
 
 private:
     Dateischicht& datei_;

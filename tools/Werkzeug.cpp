@@ -49,15 +49,34 @@ int Benutzungsfehler(std::ostream& fehler) {
     return ExitBenutzung;
 }
 
+namespace {
+
+bool hilfeWort(std::string_view wort) { return wort == "--help" || wort == "-h"; }
+
+// One command's usage line and purpose, asked for with --help.
+int befehlshilfe(const Befehl& b, std::ostream& aus) {
+    aus << "usage: " << Programm << ' ' << b.name << ' ' << b.argumente << '\n' << "  " << b.zweck << '\n';
+    return 0;
+}
+
+} // namespace
+
 int WerkzeugAusfuehren(const std::vector<std::string>& woerter, std::ostream& aus, std::ostream& fehler) {
     if (woerter.empty())
         return Benutzungsfehler(fehler);
+    if (hilfeWort(woerter.front())) {
+        Benutzungsfehler(aus);
+        return 0;
+    }
     const auto befehl = std::find_if(std::begin(Tabelle), std::end(Tabelle),
                                      [&](const Befehl& b) { return b.name == woerter.front(); });
     if (befehl == std::end(Tabelle)) {
         fehler << Programm << ": unknown command '" << woerter.front() << "'\n";
         return Benutzungsfehler(fehler);
     }
+    // --help anywhere after the command answers with its usage and does nothing else.
+    if (std::any_of(woerter.begin() + 1, woerter.end(), hilfeWort))
+        return befehlshilfe(*befehl, aus);
     const std::size_t anzahl = woerter.size() - 1;
     if (anzahl < befehl->mindestens || anzahl > befehl->hoechstens)
         return Benutzungsfehler(fehler);

@@ -3,19 +3,19 @@
 // ends: the settings store for the recent-checks list, the main window's
 // report menu, and the main window itself.
 
-#include <string>
+#include "protocol/LetzteKontrollen.h"
+#include "windows/Hauptfensterrueckkehr.h"
 
 namespace gw {
 
-class Checkeranschluss {
+class Checkeranschluss : public Hauptfensterrueckkehr {
 public:
     virtual ~Checkeranschluss() = default;
-    // One value in the section "regSettings"; the result is not examined.
-    virtual void EinstellungSpeichern(const std::string& name, const std::string& wert) = 0;
+    // Saves the whole recent-checks list in one write of the settings store;
+    // the result is not examined.
+    virtual void KontrolllisteSpeichern(const Kontrollliste& liste) = 0;
     // Rebuilds the report menu from Einstellungen.LetzteKontrollen.
     virtual void ProtokolleAnzeigen() = 0;
-    // Shows the main window again (not modal).
-    virtual void HauptfensterZeigen() = 0;
 };
 
 } // namespace gw

@@ -1,12 +1,12 @@
 #include "windows/Hauptfensteranschluss.h"
 
-#include "app/RegSettings.h"
+#include "app/EinstellungenLaden.h"
 #include "app/fMain.h"
 
 namespace gw {
 
-void Hauptfensteranschluss::EinstellungSpeichern(const std::string& name, const std::string& wert) {
-    reg_.cSaveSetting(regSettings, QString::fromStdString(name), QString::fromStdString(wert));
+void Hauptfensteranschluss::KontrolllisteSpeichern(const Kontrollliste& liste) {
+    LetzteKontrollenSpeichern(reg_, liste);
 }
 
 void Hauptfensteranschluss::ProtokolleAnzeigen() { hauptfenster_.mProtokolleAnzeigen(); }

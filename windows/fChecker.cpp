@@ -2,6 +2,7 @@
 
 #include "app/Anwendung.h"
 #include "app/Fensterdienste.h"
+#include "app/Klartext.h"
 #include "core/Kartenauswertung.h"
 #include "protocol/LetzteKontrollen.h"
 #include "protocol/Protokoll.h"
@@ -9,7 +10,7 @@
 #include "windows/Checkeranschluss.h"
 #include "app/Datumstext.h"
 #include "windows/Umbruchknopf.h"
-#include "windows/fZugang.h"
+#include "windows/Zugangswahl.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -63,7 +64,7 @@ W* Steuerelement(W* w, const char* name, QRect ort) {
 }
 
 QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, QRect ort) {
-    return Steuerelement(new QLabel(text, eltern), name, ort);
+    return Steuerelement(Textlabel(text, eltern), name, ort);
 }
 
 // labScan holds 14 digits in bold 12 point; a longer text (the hand-over's
@@ -78,6 +79,8 @@ void ScanZeigen(QLabel& labScan, const QString& text) {
     labScan.setFont(f);
     labScan.setText(text);
 }
+
+QString OhneZeilenvorschub(QString text) { return text.remove(QLatin1Char('\n')); }
 
 QString Auffuehrungstext(const Veranstaltung& v, int p) {
     if (p < 0 || p >= static_cast<int>(v.AuffuehrungText1.size()) || p >= static_cast<int>(v.AuffuehrungText2.size()))
@@ -249,6 +252,15 @@ void fChecker::Aufbauen() {
             w->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(txtBarcode_);
 
+    connect(txtBarcode_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // A pasted line feed never stays in the box.
+        if (!text.contains(QLatin1Char('\n')))
+            return;
+        const int cursor = txtBarcode_->cursorPosition();
+        const int davor = static_cast<int>(text.left(cursor).count(QLatin1Char('\n')));
+        txtBarcode_->setText(OhneZeilenvorschub(text));
+        txtBarcode_->setCursorPosition(cursor - davor);
+    });
     connect(cmdCheck_, &QPushButton::clicked, this, &fChecker::cmdCheck_Click);
     connect(optMode_, &QButtonGroup::idClicked, this, &fChecker::ModusWaehlen);
     connect(Slider1_, &QSlider::valueChanged, this, &fChecker::Slider1_Change);
@@ -283,9 +295,7 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     const QString auffuehrung = Auffuehrungstext(v, k.Auffuehrung);
     setWindowTitle(QStringLiteral("Billetmachine Gatewardensoft (") + QString::fromStdString(v.Name) +
                    QStringLiteral(", ") + auffuehrung + QStringLiteral(")"));
-    // An ampersand in the name is text, not a keyboard mnemonic.
-    fraVeranstaltung_->setTitle(QStringLiteral("Veranstaltung: ") +
-                                QString::fromStdString(v.Name).replace(u'&', QStringLiteral("&&")));
+    VeranstaltungstitelSetzen(QString::fromStdString(v.Name));
     labAuffuehrung_->setText(auffuehrung);
     labSitzplaetze_->setText(QString::number(v.Sitzplaetze));
     ZaehlerAnzeigen();
@@ -295,6 +305,16 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     TimerDatum_Timer();
     show();
     FokusAufBarcode();
+}
+
+void fChecker::VeranstaltungstitelSetzen(const QString& name) {
+    // A long name is shortened with "…" to the frame's width and shown whole
+    // in the tooltip; an ampersand in it is text, not a keyboard mnemonic.
+    const QString ganz = QStringLiteral("Veranstaltung: ") + name;
+    const int platz = fraVeranstaltung_->width() - 12;
+    const QString gekuerzt = fraVeranstaltung_->fontMetrics().elidedText(ganz, Qt::ElideRight, platz);
+    fraVeranstaltung_->setTitle(QString(gekuerzt).replace(u'&', QStringLiteral("&&")));
+    fraVeranstaltung_->setToolTip(gekuerzt == ganz ? QString() : TooltipText(ganz));
 }
 
 void fChecker::ErgebnisbereichLeeren() {
@@ -307,7 +327,9 @@ void fChecker::ErgebnisbereichLeeren() {
 // ---- Scanning
 
 void fChecker::cmdCheck_Click() {
-    const QString text = txtBarcode_->text(); // as scanned, nothing trimmed
+    // As scanned, nothing trimmed; only a line feed (from a paste, or a
+    // scanner that ends with CR LF) is no part of a number.
+    const QString text = OhneZeilenvorschub(txtBarcode_->text());
     txtBarcode_->clear();
     // Two command barcodes switch the mode from the scanner.
     if (text == Eingangsbefehl) {
@@ -381,8 +403,7 @@ void fChecker::ErgebnisZusatzAnzeigen(const std::string& text, bool hervorheben)
 
 void fChecker::SoundAbspielen(std::int16_t signal) {
     shpHintergrund_->repaint();
-    if (app_.dienste.ton)
-        app_.dienste.ton->SoundAbspielen(signal);
+    app_.ton().SoundAbspielen(signal);
 }
 
 void fChecker::HintergrundFaerben(const QColor& farbe) { Faerben(*shpHintergrund_, farbe, Schwarz); }
@@ -401,8 +422,7 @@ void fChecker::TimerDatum_Timer() {
     const double jetzt = app_.uhr().jetzt();
     labDatum_->setText(QStringLiteral(" ") + KurzesDatum(jetzt));
     labUhrzeit_->setText(QStringLiteral(" ") + KurzeUhrzeit(jetzt));
-    if (app_.dienste.feststelltaste)
-        app_.dienste.feststelltaste->FeststelltasteAus();
+    app_.feststelltaste().FeststelltasteAus();
 }
 
 // ---- Mode, volume, commands
@@ -418,10 +438,8 @@ void fChecker::Slider1_Change(int stufe) {
     if (pegel == app_.kontrolle.Lautstaerke)
         return;
     app_.kontrolle.Lautstaerke = pegel;
-    if (app_.dienste.mixer)
-        app_.dienste.mixer->LautstaerkeSetzen(pegel);
-    if (app_.dienste.ton)
-        app_.dienste.ton->SoundAbspielen(SignalUngueltig); // a sample of the new loudness
+    app_.mixer().LautstaerkeSetzen(pegel);
+    app_.ton().SoundAbspielen(SignalUngueltig); // a sample of the new loudness
     FokusAufBarcode();
 }
 
@@ -461,15 +479,13 @@ void fChecker::cmdNachPause_Click() {
 }
 
 void fChecker::cmdZugangAendern_Click() {
-    if (!zugangswahl_ && !eigeneZugangswahl_)
-        eigeneZugangswahl_ = std::make_unique<fZugang>(app_);
-    (zugangswahl_ ? zugangswahl_ : eigeneZugangswahl_.get())->ZugangWaehlen(*this);
+    if (zugangswahl_)
+        zugangswahl_->ZugangWaehlen(*this); // modal: no scan is evaluated meanwhile
     FokusAufBarcode();
 }
 
 void fChecker::cmdHilfe_Click() {
-    if (app_.dienste.hilfe)
-        app_.dienste.hilfe->HilfeAnzeigen(this, HilfeKontrolle);
+    app_.hilfe().HilfeAnzeigen(this, HilfeKontrolle);
     FokusAufBarcode();
 }
 
@@ -488,16 +504,17 @@ void fChecker::cmdEsc_Click() {
     anschluss_.HauptfensterZeigen();
 }
 
-void fChecker::ProtokollInListe() {
+void fChecker::ProtokollInListe() { gw::ProtokollInListe(app_, anschluss_); }
+
+void ProtokollInListe(Anwendung& app, Checkeranschluss& anschluss) {
     LetzteKontrolle neu;
-    neu.File = app_.veranstaltung.Dateipfad;
-    neu.Performance = app_.kontrolle.Auffuehrung;
-    neu.Description = app_.veranstaltung.Name;
-    neu.Date = KurzesDatum(app_.uhr().jetzt()).toStdString();
-    KontrolleEintragen(app_.einstellungen.LetzteKontrollen, neu);
-    for (const auto& [name, wert] : KontrolllistenWerte(app_.einstellungen.LetzteKontrollen))
-        anschluss_.EinstellungSpeichern(name, wert);
-    anschluss_.ProtokolleAnzeigen();
+    neu.File = app.veranstaltung.Dateipfad;
+    neu.Performance = app.kontrolle.Auffuehrung;
+    neu.Description = app.veranstaltung.Name;
+    neu.Date = KurzesDatum(app.uhr().jetzt()).toStdString();
+    KontrolleEintragen(app.einstellungen.LetzteKontrollen, neu);
+    anschluss.KontrolllisteSpeichern(app.einstellungen.LetzteKontrollen);
+    anschluss.ProtokolleAnzeigen();
 }
 
 void fChecker::FokusAufBarcode() {
@@ -570,6 +587,8 @@ void fChecker::Anordnen() {
         return;
     anordnend_ = true;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         fraFenster_->move((width() - RahmenBreite) / 2, (height() - RahmenHoehe) / 2);
     } else {
         // The client area fits the frame exactly, and the window sits in the
@@ -577,8 +596,8 @@ void fChecker::Anordnen() {
         fraFenster_->move(0, 0);
         const QSize rahmen(RahmenBreite, RahmenHoehe);
         const QSize aussen = frameGeometry().size() - size() + rahmen;
-        if (size() != rahmen)
-            resize(rahmen);
+        // Fixed: the window manager offers no border to drag.
+        setFixedSize(rahmen);
         if (const QScreen* bildschirm = screen()) {
             const QRect b = bildschirm->geometry();
             move(b.x() + (b.width() - aussen.width()) / 2, b.y() + (b.height() - aussen.height()) / 2);

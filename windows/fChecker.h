@@ -31,6 +31,11 @@ class Checkeranschluss;
 class Platzspeicher;
 class Zugangswahl;
 
+// Enters the check in the records at the top of the recent-checks list,
+// saves the list and rebuilds the report menu. Also used when a check is
+// loaded for its report, without the checker window.
+void ProtokollInListe(Anwendung& app, Checkeranschluss& anschluss);
+
 class fChecker : public QWidget, public Ergebnisanzeige, private Signalgeber {
     Q_OBJECT
 public:
@@ -41,8 +46,7 @@ public:
     static constexpr int RahmenBreite = 699;
     static constexpr int RahmenHoehe = 335;
 
-    // Where the block choice comes from (the setup wizard once it exists);
-    // null: the window's own block dialog.
+    // Where the admitted blocks are chosen anew: the setup wizard's blocks page.
     void setZugangswahl(Zugangswahl* wahl);
     // Where admissions are stored; null: the open protocol file.
     void setPlatzspeicher(Platzspeicher* speicher);
@@ -97,6 +101,7 @@ private:
     void Anordnen();
     bool FrageBestaetigt(const std::string& text, const std::string& titel);
     void ErgebnisbereichLeeren();
+    void VeranstaltungstitelSetzen(const QString& name);
     void HintergrundFaerben(const QColor& farbe);
     static void Faerben(QWidget& w, const QColor& hinten, const QColor& schrift);
 
@@ -105,7 +110,6 @@ private:
     Zugangswahl* zugangswahl_ = nullptr;
     Platzspeicher* speicher_ = nullptr;
     std::unique_ptr<Platzspeicher> protokollspeicher_;
-    std::unique_ptr<Zugangswahl> eigeneZugangswahl_;
     std::int16_t BlinkZaehler_ = 0;
     bool anordnend_ = false;
 

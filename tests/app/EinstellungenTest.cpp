@@ -6,13 +6,126 @@
 #include "app/Zahlwert.h"
 #include "app/fMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
 namespace gw {
 namespace {
+
+// Counts how often a file is written anew in a folder: QSettings writes
+// its file beside it and renames it into place, once per sync that writes.
+// Every event of the folder is queued, so that the kernel, which merges an
+// event into an identical one just before it, never merges two renames.
+class Schreibzaehler {
+public:
+    Schreibzaehler(const QString& ordner, std::string datei) : datei_(std::move(datei)) {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0)
+            ::inotify_add_watch(fd_, QFile::encodeName(ordner).constData(), IN_ALL_EVENTS);
+    }
+    ~Schreibzaehler() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool bereit() const { return fd_ >= 0; }
+    // The writes of the file since the last call.
+    int schreibvorgaenge() {
+        int anzahl = 0;
+        alignas(inotify_event) char puffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        for (;;) {
+            const ssize_t n = ::read(fd_, puffer, sizeof puffer);
+            if (n <= 0)
+                return anzahl;
+            for (ssize_t i = 0; i < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(puffer + i);
+                if (e->len > 0 && datei_ == e->name && (e->mask & IN_MOVED_TO))
+                    ++anzahl;
+                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    std::string datei_;
+    int fd_ = -1;
+};
+
+// Makes a folder read-only for as long as it lives. Permission bits do not
+// stop root, so under root the folder is made immutable instead; false when
+// neither can be had here.
+class Schreibschutz {
+public:
+    explicit Schreibschutz(const QString& ordner) : pfad_(QFile::encodeName(ordner).toStdString()) {
+        if (::chmod(pfad_.c_str(), 0555) != 0)
+            return;
+        if (::geteuid() != 0) {
+            wirksam_ = true;
+            return;
+        }
+        const int fd = ::open(pfad_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            wirksam_ = unveraenderlich_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~Schreibschutz() {
+        if (unveraenderlich_) {
+            const int fd = ::open(pfad_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        ::chmod(pfad_.c_str(), 0755);
+    }
+    bool wirksam() const { return wirksam_; }
+
+private:
+    std::string pfad_;
+    bool wirksam_ = false;
+    bool unveraenderlich_ = false;
+};
+
+// The warnings logged while it lives.
+class Warnungen {
+public:
+    Warnungen() { vorher_ = qInstallMessageHandler(&Warnungen::aufnehmen); }
+    ~Warnungen() {
+        qInstallMessageHandler(vorher_);
+        liste().clear();
+    }
+    static std::vector<QString>& liste() {
+        static std::vector<QString> l;
+        return l;
+    }
+
+private:
+    static void aufnehmen(QtMsgType typ, const QMessageLogContext&, const QString& text) {
+        if (typ == QtWarningMsg)
+            liste().push_back(text);
+    }
+    QtMessageHandler vorher_ = nullptr;
+};
 
 class Einstellungsspeicher : public ::testing::Test {
 protected:
@@ -168,12 +281,22 @@ TEST(RegSettings, FirmaUndProgrammnameWerdenGetrimmtUndFallenAufVorgaben) {
 }
 
 TEST_F(Einstellungsspeicher, DieListeDerLetztenKontrollenKommtVollstaendigZurueck) {
+    ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regFolderForGWDs"), QStringLiteral("/a/")));
+    Schreibzaehler zaehler(ordner.filePath(QStringLiteral("Billetmachine")), "Gatewardensoft.conf");
+    ASSERT_TRUE(zaehler.bereit());
+    // The count sees every write: two single values are two.
+    ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regButtonLeave"), QStringLiteral("1")));
+    ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regButtonReset"), QStringLiteral("1")));
+    ASSERT_EQ(zaehler.schreibvorgaenge(), 2);
+
     Einstellungen geschrieben;
     geschrieben.LetzteKontrollen[0] = {"/srv/Konzert.gwd", 7, "Konzert für Groß & Klein", "05.12.2026"};
     geschrieben.LetzteKontrollen[9] = {"/srv/Theater.gwd", 0, "Theater", "01.01.2027"};
-    LetzteKontrollenSpeichern(reg, geschrieben);
+    EXPECT_TRUE(LetzteKontrollenSpeichern(reg, geschrieben.LetzteKontrollen));
+    EXPECT_EQ(zaehler.schreibvorgaenge(), 1); // all forty values in one write
     EXPECT_EQ(Lesen(QStringLiteral("regLastChecks_Performance0")), QStringLiteral("7"));
     EXPECT_EQ(Lesen(QStringLiteral("regLastChecks_Date9")), QStringLiteral("01.01.2027"));
+    EXPECT_EQ(Lesen(QStringLiteral("regFolderForGWDs")), QStringLiteral("/a/"));
 
     Einstellungen gelesen;
     EinstellungenLaden(reg, gelesen);
@@ -184,6 +307,40 @@ TEST_F(Einstellungsspeicher, DieListeDerLetztenKontrollenKommtVollstaendigZuruec
         EXPECT_EQ(b.Performance, a.Performance) << i;
         EXPECT_EQ(b.Description, a.Description) << i;
         EXPECT_EQ(b.Date, a.Date) << i;
+    }
+}
+
+// A write that cannot reach the file is logged with the file, and reported
+// as false; the values stored before stay as they were.
+TEST_F(Einstellungsspeicher, EinGescheitertesSpeichernWirdProtokolliert) {
+    const QString firmenordner = ordner.filePath(QStringLiteral("Billetmachine"));
+    const QString datei = firmenordner + QStringLiteral("/Gatewardensoft.conf");
+    for (const bool dateiVorhanden : {false, true}) {
+        SCOPED_TRACE(dateiVorhanden ? "Datei vorhanden" : "keine Datei");
+        QDir(firmenordner).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(firmenordner));
+        if (dateiVorhanden) {
+            ASSERT_TRUE(
+                reg.cSaveSetting(regSettings, QStringLiteral("regFolderForGWDs"), QStringLiteral("/a/")));
+        }
+        Warnungen warnungen;
+        {
+            Schreibschutz schutz(firmenordner);
+            if (!schutz.wirksam()) {
+                GTEST_SKIP() << "the folder cannot be made read-only here";
+            }
+            EXPECT_FALSE(
+                reg.cSaveSetting(regSettings, QStringLiteral("regFolderForGWDs"), QStringLiteral("/b/")));
+            EXPECT_FALSE(LetzteKontrollenSpeichern(reg, Kontrollliste{}));
+        }
+        ASSERT_EQ(Warnungen::liste().size(), 2u);
+        for (const QString& w : Warnungen::liste())
+            EXPECT_TRUE(w.startsWith(QStringLiteral("Einstellungen nicht gespeichert: ") + datei + u':'))
+                << w.toStdString();
+        // On the disk; this process keeps the unsaved values in Qt's cache of the file.
+        QFile gespeichert(datei);
+        EXPECT_EQ(gespeichert.open(QIODevice::ReadOnly), dateiVorhanden);
+        EXPECT_EQ(gespeichert.readAll().contains("regFolderForGWDs=/a/"), dateiVorhanden);
     }
 }
 

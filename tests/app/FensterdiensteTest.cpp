@@ -4,6 +4,7 @@
 
 #include "app/Fensterdienste.h"
 
+#include "app/Uebersetzung.h"
 #include "app/X11Feststelltaste.h"
 
 #include <QCloseEvent>
@@ -73,6 +74,14 @@ private slots:
     void feststelltasteOhneX11TutNichts() {
         X11Feststelltaste taste;
         taste.FeststelltasteAus(); // offscreen: no display, no crash
+    }
+
+    // Without a locale of the system (as under CTest), Qt's dialogs speak German.
+    void qtTexteAufDeutsch() {
+        QVERIFY(QtTexteAufDeutsch(*QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        QCOMPARE(QLocale().language(), QLocale::German);
     }
 };
 

@@ -31,20 +31,17 @@ private:
 class FakeSpeicher : public Platzspeicher {
 public:
     explicit FakeSpeicher(Aufrufe& aufrufe) : aufrufe_(aufrufe) {}
-    std::deque<std::string> zaehlerFehler; // texts of the next failing ZaehlerSchreiben calls
-    std::deque<std::string> platzFehler;
+    std::deque<std::string> fehler; // texts of the next failing ScanSpeichern calls
 
-    std::optional<std::string> ZaehlerSchreiben(const Kontrolle& k) override {
-        return antworten("Zaehler " + std::to_string(k.AnzahlGueltig), zaehlerFehler);
-    }
-    std::optional<std::string> PlatzSchreiben(const Veranstaltung&, const Kontrolle& k, std::int32_t platz) override {
+    std::optional<std::string> ScanSpeichern(const Veranstaltung&, const Kontrolle& k,
+                                             std::int32_t platz) override {
         return antworten("Platz " + std::to_string(platz) + "=" +
-                             std::to_string(k.Platzstatus.at(static_cast<std::size_t>(platz))),
-                         platzFehler);
+                         std::to_string(k.Platzstatus.at(static_cast<std::size_t>(platz))) + ", Zaehler " +
+                         std::to_string(k.AnzahlGueltig));
     }
 
 private:
-    std::optional<std::string> antworten(std::string aufruf, std::deque<std::string>& fehler) {
+    std::optional<std::string> antworten(std::string aufruf) {
         if (fehler.empty()) {
             aufrufe_.push_back(std::move(aufruf));
             return std::nullopt;

@@ -83,17 +83,17 @@ std::vector<Fall> Verdikte() {
         {"7: auch im Ausgang", Karte(3), [](Veranstaltung&, Kontrolle& k) { k.Modus = 1; k.Platzstatus[3] = 1; k.BlockZugelassen[0] = false; },
          {"Ergebnis Falscher Eingang! [Fehler]", "Zusatz Parkett [hervorgehoben]", "Signal 2"}, {5, 5, 5}, 3, 1},
         {"8: schon drin", Karte(3), drin,
-         {"Ergebnis Karte bereits gescannt! [Fehler]", Leer, "Signal 0", "Zaehler 5", "Platz 3=1"}, {5, 5, 6}, 3, 1},
-        {"9: gültig", Karte(3), nichts, {"Ergebnis Karte gültig", Leer, "Signal 1", "Zaehler 6", "Platz 3=1"}, {6, 5, 5}, 3, 1},
+         {"Ergebnis Karte bereits gescannt! [Fehler]", Leer, "Signal 0", "Platz 3=1, Zaehler 5"}, {5, 5, 6}, 3, 1},
+        {"9: gültig", Karte(3), nichts, {"Ergebnis Karte gültig", Leer, "Signal 1", "Platz 3=1, Zaehler 6"}, {6, 5, 5}, 3, 1},
         {"9: Schlüsselziffer 0, letzter Platz des Blocks", Karte(14, 0), nichts,
-         {"Ergebnis Karte gültig", Leer, "Signal 1", "Zaehler 6", "Platz 14=1"}, {6, 5, 5}, 14, 1},
+         {"Ergebnis Karte gültig", Leer, "Signal 1", "Platz 14=1, Zaehler 6"}, {6, 5, 5}, 14, 1},
         {"9: zweite Aufführung", Karte(3, 3, 1), [](Veranstaltung&, Kontrolle& k) { k.Auffuehrung = 1; },
-         {"Ergebnis Karte gültig", Leer, "Signal 1", "Zaehler 6", "Platz 3=1"}, {6, 5, 5}, 3, 1},
+         {"Ergebnis Karte gültig", Leer, "Signal 1", "Platz 3=1, Zaehler 6"}, {6, 5, 5}, 3, 1},
         {"9: Statusbyte 2 gilt als frei", Karte(3), [](Veranstaltung&, Kontrolle& k) { k.Platzstatus[3] = 2; },
-         {"Ergebnis Karte gültig", Leer, "Signal 1", "Zaehler 6", "Platz 3=1"}, {6, 5, 5}, 3, 1},
+         {"Ergebnis Karte gültig", Leer, "Signal 1", "Platz 3=1, Zaehler 6"}, {6, 5, 5}, 3, 1},
         {"10: ausgetragen", Karte(3), [](Veranstaltung& v, Kontrolle& k) { ausgang(v, k); drin(v, k); },
-         {"Ergebnis Karte ausgetragen", Ausgetragen, "Signal 1", "Zaehler 4", "Platz 3=0"}, {4, 5, 5}, 3, 0},
-        {"11: war nicht drin", Karte(3), ausgang, {"Ergebnis Karte war nicht gescannt! [Fehler]", Warnung, "Signal 0", "Zaehler 5", "Platz 3=0"}, {5, 5, 5}, 3, 0},
+         {"Ergebnis Karte ausgetragen", Ausgetragen, "Signal 1", "Platz 3=0, Zaehler 4"}, {4, 5, 5}, 3, 0},
+        {"11: war nicht drin", Karte(3), ausgang, {"Ergebnis Karte war nicht gescannt! [Fehler]", Warnung, "Signal 0", "Platz 3=0, Zaehler 5"}, {5, 5, 5}, 3, 0},
         {"S2: Musterkarte", test::Musterkarte(3), muster, {"Ergebnis Musterkarte lesbar", "Signal 1"}, {5, 5, 5}, 3, 0},
         {"S2: Platz außerhalb der Veranstaltung", test::Musterkarte(4000, 9), muster, {"Ergebnis Musterkarte lesbar", "Signal 1"}, {5, 5, 5}},
         {"S1: echte Karte ist keine Musterkarte", Karte(3), muster, {"Ergebnis Fehler! Keine Musterkarte? [Fehler]", "Signal 0"}, {5, 5, 5}, 3, 0},
@@ -109,7 +109,7 @@ std::vector<Fall> Verdikte() {
          {Ungueltig, Leer, "Signal 0"}, {5, 6, 5}, 3, 0},
         {"F: Überlauf erst hinter dem gefundenen Block stört nicht", Karte(3),
          [](Veranstaltung& v, Kontrolle&) { v.BlockErsterPlatz[1] = 32000; v.BlockAnzahlPlaetze[1] = 1000; },
-         {"Ergebnis Karte gültig", Leer, "Signal 1", "Zaehler 6", "Platz 3=1"}, {6, 5, 5}, 3, 1},
+         {"Ergebnis Karte gültig", Leer, "Signal 1", "Platz 3=1, Zaehler 6"}, {6, 5, 5}, 3, 1},
         {"F: Gültig-Zähler bei 32767", Karte(3), [](Veranstaltung&, Kontrolle& k) { k.AnzahlGueltig = 32767; },
          {Ungueltig, Leer, "Signal 0"}, {32767, 6, 5}, 3, 0},
         {"F: Mehrfach-Zähler bei 32767", Karte(3), [](Veranstaltung& v, Kontrolle& k) { drin(v, k); k.AnzahlMehrfach = 32767; },
@@ -182,7 +182,7 @@ TEST_F(Auswertung, MusterkartenAendernWederZaehlerNochPlaetzeNochDatei) {
     for (const std::string& n : {test::Musterkarte(3), test::Musterkarte(3, 0), Karte(3), Karte(16)}) {
         for (const std::string& aufruf : scannen(n)) {
             EXPECT_EQ(aufruf.rfind("Zusatz", 0), std::string::npos) << n;
-            EXPECT_EQ(aufruf.rfind("Zaehler", 0), std::string::npos) << n;
+            EXPECT_EQ(aufruf.rfind("Platz", 0), std::string::npos) << n;
         }
     }
     EXPECT_EQ(zaehlerVon(k), Zaehler{});
@@ -191,13 +191,12 @@ TEST_F(Auswertung, MusterkartenAendernWederZaehlerNochPlaetzeNochDatei) {
 
 TEST_F(Auswertung, SchwererFehlerWirdWiederholtBisDasSchreibenGelingt) {
     k.ProtokollPfad = "/daten/Konzert.000";
-    speicher.zaehlerFehler = {"Input/output error"};
-    speicher.platzFehler = {"No space left on device", "No space left on device"};
-    bediener.antworten = {Antwort::Wiederholen, Antwort::Wiederholen, Antwort::Wiederholen};
-    EXPECT_EQ(scannen(Karte(3)), (Aufrufe{"Ergebnis Karte gültig", Leer, "Signal 1", "Zaehler 1 fehlgeschlagen",
-                                          "Zaehler 1", "Platz 3=1 fehlgeschlagen", "Platz 3=1 fehlgeschlagen",
-                                          "Platz 3=1"}));
-    ASSERT_EQ(bediener.meldungen.size(), 3u);
+    speicher.fehler = {"Input/output error", "No space left on device"};
+    bediener.antworten = {Antwort::Wiederholen, Antwort::Wiederholen};
+    EXPECT_EQ(scannen(Karte(3)), (Aufrufe{"Ergebnis Karte gültig", Leer, "Signal 1",
+                                          "Platz 3=1, Zaehler 1 fehlgeschlagen", "Platz 3=1, Zaehler 1 fehlgeschlagen",
+                                          "Platz 3=1, Zaehler 1"}));
+    ASSERT_EQ(bediener.meldungen.size(), 2u);
     const Meldung& m = bediener.meldungen[0];
     EXPECT_EQ(m.text, "Schwerer Fehler!\r\n\r\nDer Platzstatus kann nicht in die Protokoll-Datei gespeichert "
                       "werden:\r\n/daten/Konzert.000\r\n\r\nError: Input/output error\r\n\r\nBeheben Sie den Fehler!");
@@ -209,20 +208,15 @@ TEST_F(Auswertung, SchwererFehlerWirdWiederholtBisDasSchreibenGelingt) {
 }
 
 TEST_F(Auswertung, AbbrechenBehaeltDieZulassungImSpeicher) {
-    speicher.platzFehler = {"Read-only file system"};
+    speicher.fehler = {"Read-only file system"};
     bediener.antworten = {Antwort::Abbrechen};
-    EXPECT_EQ(scannen(Karte(3)), (Aufrufe{"Ergebnis Karte gültig", Leer, "Signal 1", "Zaehler 1",
-                                          "Platz 3=1 fehlgeschlagen"}));
+    EXPECT_EQ(scannen(Karte(3)),
+              (Aufrufe{"Ergebnis Karte gültig", Leer, "Signal 1", "Platz 3=1, Zaehler 1 fehlgeschlagen"}));
+    EXPECT_EQ(bediener.meldungen.size(), 1u);
     EXPECT_EQ(k.Platzstatus[3], 1);
     EXPECT_EQ(k.AnzahlGueltig, 1);
     // The same card is still refused at the door.
     EXPECT_EQ(scannen(Karte(3)).front(), "Ergebnis Karte bereits gescannt! [Fehler]");
-
-    // Cancel on the counter skips the seat byte.
-    speicher.zaehlerFehler = {"Read-only file system"};
-    bediener.antworten = {Antwort::Abbrechen};
-    EXPECT_EQ(scannen(Karte(4)).back(), "Zaehler 2 fehlgeschlagen");
-    EXPECT_EQ(k.Platzstatus[4], 1);
 }
 
 TEST(ZaehlerZuruecksetzen, LeertProtokollanzeigeUndZaehler) {

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace gw {
 namespace {
@@ -284,6 +288,47 @@ TEST_F(Protokoll, LesefehlerHinterlassenWasSchonGelesenWar) {
     ProtokollDateiSchliessen(r);
 }
 
+// The seat bytes are read in one piece; a file cut off among them fills
+// the seats it holds, leaves the rest, and fails as the position says.
+TEST_F(Protokoll, AbgeschnitteneSitzplaetze) {
+    const auto lesen = [&](const Veranstaltung& ve, std::size_t laenge, std::error_code fehler) {
+        Bytes b = DateiBytes(k.ProtokollPfad);
+        b.resize(laenge);
+        const std::string abgeschnitten = ordner.datei("Abgeschnitten.000");
+        test::DateiSchreiben(abgeschnitten, b);
+        Kontrolle r = test::TestKontrolle(ve);
+        r.ProtokollPfad = abgeschnitten;
+        r.Platzstatus.assign(r.Platzstatus.size(), 7);
+        EXPECT_EQ(ProtokollLesen(ve, r), fehler);
+        ProtokollDateiSchliessen(r);
+        return r.Platzstatus;
+    };
+
+    k.Platzstatus[3] = 1;
+    k.Platzstatus[10] = 1;
+    ASSERT_TRUE(erstellen());
+    ProtokollDateiSchliessen(k);
+    const auto p = lesen(v, 59 + 11, std::error_code(ENODATA, std::system_category()));
+    EXPECT_EQ(std::vector<std::uint8_t>(p.begin(), p.begin() + 11),
+              std::vector<std::uint8_t>(k.Platzstatus.begin(), k.Platzstatus.begin() + 11));
+    EXPECT_EQ(p[11], 7);
+    EXPECT_EQ(p[19], 7);
+
+    // Seats that would lie beyond position 32767: the file ends there.
+    v.AnzahlPlaetze = 32707; // the last seat byte at 32767
+    k = test::TestKontrolle(v);
+    k.ProtokollPfad = ProtokollPfadBilden(v.Dateipfad, 0);
+    k.Platzstatus.back() = 1;
+    ASSERT_TRUE(erstellen());
+    ProtokollDateiSchliessen(k);
+    Veranstaltung groesser = v;
+    groesser.AnzahlPlaetze = 32767;
+    const auto q = lesen(groesser, 32767, std::error_code(EOVERFLOW, std::system_category()));
+    EXPECT_EQ(q[32707], 1);
+    EXPECT_EQ(q[32706], 0);
+    EXPECT_EQ(q[32708], 7);
+}
+
 TEST_F(Protokoll, AeltereVeranstaltungsdateiHatKeineKennnummern) {
     v.AuffuehrungKennnummer = {0, 0};
     ASSERT_TRUE(erstellen()); // written for performance 0
@@ -312,13 +357,11 @@ TEST_F(Protokoll, NachEinemAbsturzGeltenZaehlerUndPlaetzeDesLetztenScans) {
     for (std::int32_t s : {3, 11, 4}) {
         d.Platzstatus[static_cast<std::size_t>(s)] = 1;
         ++d.AnzahlGueltig;
-        ASSERT_FALSE(speicher.ZaehlerSchreiben(d));
-        ASSERT_FALSE(speicher.PlatzSchreiben(v, d, s));
+        ASSERT_FALSE(speicher.ScanSpeichern(v, d, s));
     }
     d.Platzstatus[11] = 0; // an exit
     --d.AnzahlGueltig;
-    ASSERT_FALSE(speicher.ZaehlerSchreiben(d));
-    ASSERT_FALSE(speicher.PlatzSchreiben(v, d, 11));
+    ASSERT_FALSE(speicher.ScanSpeichern(v, d, 11));
     d.AnzahlUngueltig = 30;
     d.AnzahlMehrfach = 40;
     ProtokollDateiSchliessen(d);
@@ -333,19 +376,28 @@ TEST_F(Protokoll, NachEinemAbsturzGeltenZaehlerUndPlaetzeDesLetztenScans) {
     ProtokollDateiSchliessen(r);
 }
 
-TEST_F(Protokoll, JederScanWirdGeschriebenUndGesichertBevorErZurueckkehrt) {
+// Each scan that reaches a seat waits for the disk once: seat byte, valid
+// count, one flush, in that order.
+TEST_F(Protokoll, JederScanSchreibtPlatzDannZaehlerUndSichertEinmal) {
     ASSERT_TRUE(erstellen());
     test::Fehlerschicht schicht;
     ProtokollPlatzspeicher speicher(schicht);
-    k.AnzahlGueltig = 300;
-    k.Platzstatus[19] = 1;
-    EXPECT_FALSE(speicher.ZaehlerSchreiben(k));
-    EXPECT_FALSE(speicher.PlatzSchreiben(v, k, 19));
-    EXPECT_EQ(schicht.aufrufe, (std::vector<std::string>{"schreiben 37+2", "sichern", "schreiben 78+1", "sichern"}));
+    test::Aufrufe aufrufe;
+    test::FakeAnzeige anzeige(aufrufe);
+    const Auswertungsdienste dienste{anzeige, anzeige, bediener, speicher};
+    k.AnzahlGueltig = 299;
+    KarteAuswerten(test::Karte(19), v, k, dienste); // admitted
+    KarteAuswerten(test::Karte(19), v, k, dienste); // already in: written all the same
+    KarteAuswerten(test::Karte(16), v, k, dienste); // in no block: nothing written
+    const std::vector<std::string> einScan{"schreiben 78+1", "schreiben 37+2", "sichern"};
+    std::vector<std::string> erwartet = einScan;
+    erwartet.insert(erwartet.end(), einScan.begin(), einScan.end());
+    EXPECT_EQ(schicht.aufrufe, erwartet);
     const Bytes b = DateiBytes(k.ProtokollPfad);
     EXPECT_EQ(b[37], 300 & 0xFF);
     EXPECT_EQ(b[38], 300 >> 8);
     EXPECT_EQ(b[78], 1);
+    EXPECT_TRUE(bediener.meldungen.empty());
 }
 
 TEST_F(Protokoll, EinFehlerDesDatentraegersKommtAlsSystemtext) {
@@ -353,19 +405,21 @@ TEST_F(Protokoll, EinFehlerDesDatentraegersKommtAlsSystemtext) {
     test::Fehlerschicht schicht;
     ProtokollPlatzspeicher speicher(schicht);
     schicht.sicherfehler = {EIO};
-    EXPECT_EQ(speicher.ZaehlerSchreiben(k), std::optional<std::string>(std::strerror(EIO)));
+    EXPECT_EQ(speicher.ScanSpeichern(v, k, 3), std::optional<std::string>(std::strerror(EIO)));
+    schicht.aufrufe.clear();
     schicht.schreibfehler = {ENOSPC};
-    EXPECT_EQ(speicher.PlatzSchreiben(v, k, 3), std::optional<std::string>(std::strerror(ENOSPC)));
+    EXPECT_EQ(speicher.ScanSpeichern(v, k, 3), std::optional<std::string>(std::strerror(ENOSPC)));
+    EXPECT_EQ(schicht.aufrufe, std::vector<std::string>{"schreiben 62+1"}); // nothing after a failed write
     ProtokollDateiSchliessen(k);
-    EXPECT_EQ(speicher.ZaehlerSchreiben(k), std::optional<std::string>(std::strerror(EBADF)));
+    EXPECT_EQ(speicher.ScanSpeichern(v, k, 3), std::optional<std::string>(std::strerror(EBADF)));
 }
 
 // The station at a failing disk: the admission holds in memory, the operator
-// is asked until the byte is on the disk.
+// is asked until the scan is on the disk, and each Retry writes it whole.
 TEST_F(Protokoll, EinScanAufEinemVersagendenDatentraeger) {
     ASSERT_TRUE(erstellen());
     test::Fehlerschicht schicht;
-    schicht.sicherfehler = {0, EIO, EIO};
+    schicht.sicherfehler = {EIO, EIO};
     ProtokollPlatzspeicher speicher(schicht);
     test::Aufrufe aufrufe;
     test::FakeAnzeige anzeige(aufrufe);
@@ -376,9 +430,62 @@ TEST_F(Protokoll, EinScanAufEinemVersagendenDatentraeger) {
     EXPECT_EQ(bediener.meldungen[0].text, "Schwerer Fehler!\r\n\r\nDer Platzstatus kann nicht in die Protokoll-Datei "
                                           "gespeichert werden:\r\n" + k.ProtokollPfad + "\r\n\r\nError: " +
                                               std::strerror(EIO) + "\r\n\r\nBeheben Sie den Fehler!");
-    EXPECT_EQ(schicht.aufrufe, (std::vector<std::string>{"schreiben 37+2", "sichern", "schreiben 71+1", "sichern",
-                                                          "schreiben 71+1", "sichern", "schreiben 71+1", "sichern"}));
+    std::vector<std::string> erwartet;
+    for (int versuch = 0; versuch < 3; ++versuch)
+        erwartet.insert(erwartet.end(), {"schreiben 71+1", "schreiben 37+2", "sichern"});
+    EXPECT_EQ(schicht.aufrufe, erwartet);
     EXPECT_EQ(DateiBytes(k.ProtokollPfad)[71], 1);
+    EXPECT_EQ(DateiBytes(k.ProtokollPfad)[37], 1);
+}
+
+// A file layer that kills its own process when the second write of a scan
+// begins: the station dies between the seat byte and the valid count.
+class AbsturzVorDemZweitenSchreiben : public Dateischicht {
+public:
+    std::error_code schreiben(int fd, std::span<const std::byte> daten, std::int64_t offset) override {
+        if (++schreibvorgaenge_ == 2)
+            ::raise(SIGKILL);
+        return Dateischicht::schreiben(fd, daten, offset);
+    }
+
+private:
+    int schreibvorgaenge_ = 0;
+};
+
+TEST_F(Protokoll, EinAbsturzZwischenPlatzUndZaehlerLaesstDieKarteDrin) {
+    k.AnzahlGueltig = 4;
+    ASSERT_TRUE(erstellen());
+    ProtokollDateiSchliessen(k);
+
+    // A station resumes the check and dies in the middle of an admission.
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        Kontrolle c = geladen();
+        if (ProtokollLesen(v, c))
+            ::_exit(2);
+        AbsturzVorDemZweitenSchreiben schicht;
+        ProtokollPlatzspeicher speicher(schicht);
+        test::Aufrufe aufrufe;
+        test::FakeAnzeige anzeige(aufrufe);
+        KarteAuswerten(test::Karte(12), v, c, {anzeige, anzeige, bediener, speicher});
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    // The next start finds the seat taken and the count of the scan before.
+    Kontrolle r = geladen();
+    ASSERT_FALSE(ProtokollLesen(v, r));
+    EXPECT_EQ(r.Platzstatus[12], 1);
+    EXPECT_EQ(r.AnzahlGueltig, 4);
+    ProtokollPlatzspeicher speicher;
+    test::Aufrufe aufrufe;
+    test::FakeAnzeige anzeige(aufrufe);
+    KarteAuswerten(test::Karte(12), v, r, {anzeige, anzeige, bediener, speicher});
+    EXPECT_EQ(aufrufe.front(), "Ergebnis Karte bereits gescannt! [Fehler]");
+    ProtokollDateiSchliessen(r);
 }
 
 TEST_F(Protokoll, SperrenUndLoeschen) {

@@ -7,6 +7,7 @@
 #include "../core/Testordner.h"
 #include "FakeBediener.h"
 #include "core/Datum.h"
+#include "core/Pfade.h"
 #include "core/Ticketnummer.h"
 #include "core/VeranstaltungLaden.h"
 #include "tools/Veranstaltungsdatei.h"
@@ -259,6 +260,27 @@ TEST(Werkzeug, BenutzungsfehlerEndenMitZwei) {
         for (const auto& befehl : werkzeug::Befehle())
             EXPECT_NE(lauf.fehler.find(befehl.name), std::string::npos);
     }
+}
+
+TEST(Werkzeug, HilfeNenntDenAufrufUndTutSonstNichts) {
+    const Testordner ordner;
+    const std::string hilfeOrdner = ordner.pfad("--help");
+    for (const auto& befehl : werkzeug::Befehle()) {
+        const std::string name(befehl.name);
+        for (const std::vector<std::string>& woerter : std::vector<std::vector<std::string>>{
+                 {name, "--help"}, {name, "-h"}, {name, hilfeOrdner, "--help"}}) {
+            SCOPED_TRACE(::testing::PrintToString(woerter));
+            const Lauf lauf = werkzeug(woerter);
+            EXPECT_EQ(lauf.code, 0);
+            EXPECT_EQ(lauf.aus.rfind("usage: gatewardensoft-tool " + name + " ", 0), 0u) << lauf.aus;
+            EXPECT_EQ(lauf.fehler, "");
+        }
+    }
+    EXPECT_FALSE(DateiExistiert(hilfeOrdner) || IstOrdner(hilfeOrdner));
+
+    const Lauf allgemein = werkzeug({"--help"});
+    EXPECT_EQ(allgemein.code, 0);
+    EXPECT_EQ(allgemein.aus.rfind("usage: gatewardensoft-tool COMMAND", 0), 0u);
 }
 
 } // namespace

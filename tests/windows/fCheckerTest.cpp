@@ -8,16 +8,18 @@
 
 #include "app/Anwendung.h"
 #include "app/RegSettings.h"
+#include "app/Klartext.h"
 #include "app/fMain.h"
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
 #include "windows/Hauptfensteranschluss.h"
 #include "app/Datumstext.h"
-#include "windows/VorbereiteteKontrolle.h"
+#include "tests/support/VorbereiteteKontrolle.h"
 #include "windows/Zugangswahl.h"
 #include "windows/fChecker.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,10 +62,9 @@ struct Aufzeichnung : Checkeranschluss {
     QWidget* fenster = nullptr;
     bool fensterSichtbarBeimHauptfenster = true;
 
-    void EinstellungSpeichern(const std::string& name, const std::string& wert) override {
-        gespeichert.emplace_back(name, wert);
-        if (ablauf.empty() || ablauf.back() != "speichern")
-            ablauf.push_back("speichern");
+    void KontrolllisteSpeichern(const Kontrollliste& liste) override {
+        gespeichert = KontrolllistenWerte(liste);
+        ablauf.push_back("speichern");
     }
     void ProtokolleAnzeigen() override { ablauf.push_back("menü"); }
     void HauptfensterZeigen() override {
@@ -170,7 +171,7 @@ private slots:
     }
     void cleanup() { t.reset(); }
 
-    void scanStreamShowsVerdictsCountersAndSounds() {
+    void scanfolgeZeigtUrteileZaehlerUndToene() {
         QVERIFY(oeffnen());
         t->app.kontrolle.BlockZugelassen[1] = false; // the south entrance is another door
         const std::string nord = karte(NordPlatz);
@@ -236,7 +237,7 @@ private slots:
         QCOMPARE(Lesen<std::int16_t>(datei, 37), std::int16_t{1});
     }
 
-    void counterColoursAreFixed() {
+    void zaehlerfarbenSindFest() {
         QVERIFY(oeffnen());
         QCOMPARE(el("labBesucher")->palette().color(QPalette::WindowText), fChecker::Dunkelgruen);
         QCOMPARE(el("labUngültig")->palette().color(QPalette::WindowText), fChecker::Dunkelrot);
@@ -246,7 +247,7 @@ private slots:
         QVERIFY(el("labErgebnis")->font().pointSize() >= 12);
     }
 
-    void logKeepsNineLinesNewestFirst() {
+    void logHaeltNeunZeilenNeuesteOben() {
         QVERIFY(oeffnen());
         const QString zahl = QStringLiteral(" Zahl ist nicht 14stellig");
         scannen(QStringLiteral("1"));
@@ -264,7 +265,7 @@ private slots:
         QCOMPARE(text("labUngültig"), QStringLiteral("11"));
     }
 
-    void rejectedCardBlinksTwentyPhases() {
+    void abgelehnteKarteBlinktZwanzigPhasen() {
         QVERIFY(oeffnen());
         auto* timer = el<QTimer>("TimerBlinken");
         QVERIFY(!timer->isActive());
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(gemalt("shpHintergrund"), fChecker::Hellgelb);
     }
 
-    void rejectionDuringBlinkingStartsAfreshAndAdmissionStopsIt() {
+    void ablehnungWaehrendDesBlinkensBeginntNeuEinlassBeendetEs() {
         QVERIFY(oeffnen());
         auto* timer = el<QTimer>("TimerBlinken");
         scannen(QStringLiteral("123"));
@@ -308,22 +309,22 @@ private slots:
         QCOMPARE(hinten("shpHintergrund"), fChecker::Hellrot);
     }
 
-    void modeSwitches_data() {
+    void moduswechsel_data() {
         QTest::addColumn<bool>("ausgangErlaubt");
         QTest::addColumn<int>("startModus");
         QTest::addColumn<QString>("barcode"); // empty: the key instead
         QTest::addColumn<int>("taste");
         QTest::addColumn<int>("modus");
 
-        QTest::newRow("exit barcode") << true << 0 << "FGJDBBZ578" << 0 << 1;
-        QTest::newRow("exit barcode, exit disabled") << false << 0 << "FGJDBBZ578" << 0 << 0;
+        QTest::newRow("Ausgangs-Barcode") << true << 0 << "FGJDBBZ578" << 0 << 1;
+        QTest::newRow("Ausgangs-Barcode, Ausgang gesperrt") << false << 0 << "FGJDBBZ578" << 0 << 0;
         QTest::newRow("F8") << true << 0 << "" << int(Qt::Key_F8) << 1;
-        QTest::newRow("F8, exit disabled") << false << 0 << "" << int(Qt::Key_F8) << 0;
-        QTest::newRow("entrance barcode") << true << 1 << "MPOVRMX128" << 0 << 0;
+        QTest::newRow("F8, Ausgang gesperrt") << false << 0 << "" << int(Qt::Key_F8) << 0;
+        QTest::newRow("Eingangs-Barcode") << true << 1 << "MPOVRMX128" << 0 << 0;
         QTest::newRow("F5") << true << 1 << "" << int(Qt::Key_F5) << 0;
     }
 
-    void modeSwitches() {
+    void moduswechsel() {
         QFETCH(bool, ausgangErlaubt);
         QFETCH(int, startModus);
         QFETCH(QString, barcode);
@@ -353,7 +354,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void commandBarcodeInOtherCaseIsATicketNumber() {
+    void befehlsBarcodeInAndererSchreibungIstEineKartennummer() {
         QVERIFY(oeffnen());
         QTest::mouseClick(optMode(1), Qt::LeftButton);
         scannen(QStringLiteral("mpovrmx128"));
@@ -363,7 +364,7 @@ private slots:
         QCOMPARE(text("labUngültig"), QStringLiteral("1"));
     }
 
-    void lineFeedIsDroppedAndKeypadEnterEvaluates() {
+    void zeilenvorschubEntfaelltZiffernblockEnterWertetAus() {
         QVERIFY(oeffnen());
         const std::string nord = karte(NordPlatz);
         QTest::keyClicks(Fokus, QString::fromStdString(nord));
@@ -378,7 +379,7 @@ private slots:
         QCOMPARE(text("labBesucher"), QStringLiteral("1"));
     }
 
-    void mouseUseLeavesTheFocusWithTheScanner() {
+    void mausLaesstDenFokusBeimScanner() {
         QVERIFY(oeffnen());
         QTest::mouseClick(optMode(1), Qt::LeftButton);
         QCOMPARE(int(t->app.kontrolle.Modus), 1);
@@ -401,13 +402,13 @@ private slots:
         QCOMPARE(text("labErgebnis"), QStringLiteral("Karte war nicht gescannt!"));
     }
 
-    void readmissionAsksFirst_data() {
+    void wiedereinlassFragtZuerst_data() {
         QTest::addColumn<int>("antwort");
-        QTest::newRow("No") << int(Antwort::Nein);
-        QTest::newRow("Cancel") << int(Antwort::Abbrechen);
+        QTest::newRow("Nein") << int(Antwort::Nein);
+        QTest::newRow("Abbrechen") << int(Antwort::Abbrechen);
     }
 
-    void readmissionAsksFirst() {
+    void wiedereinlassFragtZuerst() {
         QFETCH(int, antwort);
         QVERIFY(oeffnen());
         scannen(karte(NordPlatz));
@@ -434,7 +435,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void readmissionLetsEveryCardInOnceMore() {
+    void wiedereinlassLaesstJedeKarteNochEinmalEin() {
         QVERIFY(oeffnen());
         const std::string nord = karte(NordPlatz);
         const std::string zweite = karte(NordPlatz + 1);
@@ -480,7 +481,7 @@ private slots:
         QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 1);
     }
 
-    void endingAnsweredNoGoesOn() {
+    void beendenMitNeinGehtWeiter() {
         QVERIFY(oeffnen());
         scannen(karte(NordPlatz));
         t->bediener.antworten.push_back(Antwort::Nein);
@@ -503,7 +504,7 @@ private slots:
         QCOMPARE(text("labBesucher"), QStringLiteral("2"));
     }
 
-    void endingClosesTheProtocolAndEntersTheList() {
+    void beendenSchliesstDasProtokollUndTraegtEsInDieListeEin() {
         QVERIFY(oeffnen());
         LetzteKontrolle frueher{"/daten/Frueher.gwd", 1, "Frühere Veranstaltung", "01.12.2026"};
         t->app.einstellungen.LetzteKontrollen[0] = frueher;
@@ -544,7 +545,7 @@ private slots:
         QVERIFY(!t->fenster->isVisible());
     }
 
-    void endingUpdatesTheStoredListAndTheMainWindow() {
+    void beendenSpeichertDieListeUndZeigtDasHauptfenster() {
         QVERIFY(oeffnen());
         cRegSettings reg;
         reg.setCompany(QStringLiteral("Billetmachine"));
@@ -576,7 +577,7 @@ private slots:
         QVERIFY(berichte->actions().first()->text().endsWith(", Auff. 1"));
     }
 
-    void closeBoxActsAsBeenden() {
+    void schliessfeldWirktAlsBeenden() {
         QVERIFY(oeffnen());
         auto schliessenDurchBediener = [this] {
             QCloseEvent ereignis;
@@ -597,29 +598,33 @@ private slots:
         QCOMPARE(t->app.kontrolle.ProtokollDateinummer, -1);
     }
 
-    void programCloseIsNotIntercepted() {
+    void programmendeWirdNichtAbgefangen() {
         QVERIFY(oeffnen());
         QVERIFY(t->fenster->close());
         QVERIFY(t->bediener.meldungen.empty());
         QVERIFY(!t->fenster->isVisible());
     }
 
-    void handOverFillsTheWindow_data() {
+    void uebergabeFuelltDasFenster_data() {
         QTest::addColumn<bool>("mehrereEingaenge");
-        QTest::newRow("one entrance") << false;
-        QTest::newRow("several entrances") << true;
+        QTest::newRow("ein Eingang") << false;
+        QTest::newRow("mehrere Eingänge") << true;
     }
 
-    void handOverFillsTheWindow() {
+    void uebergabeFuelltDasFenster() {
         QFETCH(bool, mehrereEingaenge);
         QVERIFY(oeffnen(true, true, mehrereEingaenge));
         const Veranstaltung& v = t->app.veranstaltung;
         const QString auffuehrung = QString::fromStdString(v.AuffuehrungText1[0] + ", " + v.AuffuehrungText2[0]);
         QCOMPARE(t->fenster->windowTitle(),
                  "Billetmachine Gatewardensoft (" + QString::fromStdString(v.Name) + ", " + auffuehrung + ")");
-        // The demo event's name holds an ampersand, shown as such.
-        QCOMPARE(el<QGroupBox>("fraVeranstaltung")->title(),
-                 "Veranstaltung: " + QString::fromStdString(v.Name).replace(u'&', QStringLiteral("&&")));
+        // The demo event's name is longer than the frame: shortened with "…",
+        // whole in the tooltip; its ampersand is shown as such.
+        QString titel = "Veranstaltung: " + QString::fromStdString(v.Name);
+        auto* rahmen = el<QGroupBox>("fraVeranstaltung");
+        QVERIFY(rahmen->title().endsWith(QChar(0x2026)));
+        QVERIFY(titel.replace(u'&', QStringLiteral("&&")).startsWith(rahmen->title().chopped(1)));
+        QCOMPARE(rahmen->toolTip(), TooltipText("Veranstaltung: " + QString::fromStdString(v.Name)));
         QCOMPARE(text("labAufführung"), auffuehrung);
         QCOMPARE(text("labSitzplätze"), QStringLiteral("466"));
         QCOMPARE(text("labScan"), QStringLiteral("Sie können nun die Eintrittskarten scannen."));
@@ -643,7 +648,7 @@ private slots:
         QVERIFY(el<QTimer>("TimerDatum")->isActive());
     }
 
-    void resumedCheckShowsStoredCounters() {
+    void fortgesetzteKontrolleZeigtGespeicherteZaehler() {
         t = std::make_unique<Tuer>();
         t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
         QVERIFY(KontrolleVorbereiten(t->app, t->ordner.path().toStdString(), DemoVeranstaltung(t->uhr.zeit)));
@@ -659,7 +664,7 @@ private slots:
         QVERIFY(t->mixer.pegel.empty());
     }
 
-    void clockTimerShowsDateTimeAndSwitchesCapsLockOff() {
+    void uhrzeitTimerZeigtDatumZeitUndSchaltetFeststelltasteAus() {
         QVERIFY(oeffnen());
         t->uhr.zeit += 1.5;
         t->fenster->hide(); // the clock keeps going while the window is hidden
@@ -670,7 +675,7 @@ private slots:
         QVERIFY(el<QTimer>("TimerDatum")->isActive());
     }
 
-    void volumeSliderSetsTheLevelAndPlaysASample() {
+    void lautstaerkereglerSetztPegelUndSpieltProbe() {
         QVERIFY(oeffnen());
         auto* slider = el<QSlider>("Slider1");
         slider->setValue(0);
@@ -683,7 +688,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void helpAndBlockChoiceReturnTheFocus() {
+    void hilfeUndBlockwahlGebenDenFokusZurueck() {
         QVERIFY(oeffnen());
         AufzeichnendeZugangswahl wahl;
         t->fenster->setZugangswahl(&wahl);
@@ -699,37 +704,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void blockChoiceChangesTheAdmittedBlocks() {
-        QVERIFY(oeffnen());
-        // The block dialog answers modally; close it from the event loop, assert after.
-        QString dialogName;
-        QWidget* dialogEltern = nullptr;
-        QTimer::singleShot(0, this, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
-            dialogName = dialog->objectName();
-            dialogEltern = dialog->parentWidget();
-            auto* liste = dialog->findChild<QListWidget*>(QStringLiteral("lstBlöcke"));
-            for (int r = 0; liste && r < liste->count(); ++r)
-                if (liste->item(r)->text() != QStringLiteral("Parkett [Eingang Nord]"))
-                    liste->item(r)->setCheckState(Qt::Unchecked);
-            if (auto* weiter = dialog->findChild<QPushButton*>(QStringLiteral("cmdWeiter")))
-                weiter->click();
-            if (dialog->isVisible())
-                dialog->hide();
-        });
-        QTest::mouseClick(el("cmdZugangÄndern"), Qt::LeftButton);
-        QCOMPARE(dialogName, QStringLiteral("fZugang"));
-        QCOMPARE(dialogEltern, t->fenster.get());
-        QVERIFY(t->app.kontrolle.BlockZugelassen == (std::vector<bool>{true, false, false, false, false, false}));
-        QTRY_COMPARE(QApplication::focusWidget(), el("txtBarcode"));
-
-        scannen(karte(SuedPlatz));
-        QCOMPARE(text("labErgebnis"), QStringLiteral("Falscher Eingang!"));
-    }
-
-    void normalWindowFitsTheFrameAndIsCentred() {
+    void normalesFensterPasstZumRahmenUndIstZentriert() {
         QVERIFY(oeffnen());
         t->fenster->resize(900, 620);
         QTRY_COMPARE(t->fenster->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
@@ -741,7 +716,7 @@ private slots:
         QCOMPARE(aussen.y(), schirm.y() + (schirm.height() - aussen.height()) / 2);
     }
 
-    void maximisedWindowCentresTheFrame() {
+    void maximiertesFensterZentriertDenRahmen() {
         QVERIFY(oeffnen());
         t->fenster->showMaximized();
         QTRY_VERIFY(t->fenster->width() > fChecker::RahmenBreite);
@@ -753,6 +728,90 @@ private slots:
         t->fenster->showNormal();
         QTRY_COMPARE(t->fenster->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
         QCOMPARE(rahmen->pos(), QPoint(0, 0));
+    }
+
+    void markupVomScannerBleibtText() {
+        QVERIFY(oeffnen());
+        // Labels left to guess would load the picture (here: endless bytes)
+        // and draw the font red, with the log run into one line.
+        const QString bild = QStringLiteral("<img src=\"/dev/zero\">");
+        const QString rot = QStringLiteral("<font color=#ff0000>x</font>");
+        for (const QString& eingabe : {bild, rot}) {
+            scannen(eingabe);
+            QCOMPARE(text("labScan"), eingabe);
+        }
+        for (QLabel* label : t->fenster->findChildren<QLabel*>())
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+        const QString log = text("labLog");
+        QVERIFY(log.startsWith(rot + QStringLiteral(" Zahl ist nicht 14stellig (neu)\r\n") + bild));
+        QCOMPARE(log.count(QStringLiteral("\r\n")), 9);
+        // Shown literally, the text is wider than the 14 digits of a ticket.
+        QVERIFY(el<QLabel>("labScan")->sizeHint().width() > QFontMetrics(el("labScan")->font()).horizontalAdvance(QStringLiteral("x")) * 10);
+    }
+
+    void markupInDerVeranstaltungBleibtText() {
+        t = std::make_unique<Tuer>();
+        Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
+        v.Name = "<b>Gala</b> & <img src=\"/dev/zero\">";
+        v.AuffuehrungText1[0] = "<i>Abend</i>";
+        v.BlockName[1] = "<font color=red>Loge</font>";
+        t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
+        QVERIFY(CheckerOeffnen(*t->fenster, t->app, t->ordner.path().toStdString(), v));
+        t->app.kontrolle.BlockZugelassen[1] = false;
+
+        QVERIFY(t->fenster->windowTitle().startsWith(
+            QStringLiteral("Billetmachine Gatewardensoft (<b>Gala</b> & <img src=\"/dev/zero\">, <i>Abend</i>, ")));
+        QVERIFY(text("labAufführung").startsWith(QStringLiteral("<i>Abend</i>, ")));
+        const QString titel = QStringLiteral("Veranstaltung: <b>Gala</b> & <img src=\"/dev/zero\">");
+        auto* rahmen = el<QGroupBox>("fraVeranstaltung");
+        QCOMPARE(QString(rahmen->title()).replace(QStringLiteral("&&"), QStringLiteral("&")).remove(QChar(0x2026)),
+                 titel.left(rahmen->title().size() - 2));
+        QVERIFY(rahmen->toolTip().contains(QStringLiteral("&lt;b&gt;Gala&lt;/b&gt; &amp; &lt;img")));
+
+        QVERIFY(QTest::qWaitForWindowActive(t->fenster.get()));
+        scannen(KarteFuer(t->app.veranstaltung, 0, SuedPlatz));
+        QCOMPARE(text("labErgebnisZusatz"), QStringLiteral("<font color=red>Loge</font> [Eingang Süd]"));
+        QCOMPARE(el<QLabel>("labErgebnisZusatz")->textFormat(), Qt::PlainText);
+    }
+
+    void langerNameWirdGekuerztUndStehtGanzImTooltip() {
+        t = std::make_unique<Tuer>();
+        Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
+        v.Name = std::string(60, 'W') + " am Ende";
+        t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
+        QVERIFY(CheckerOeffnen(*t->fenster, t->app, t->ordner.path().toStdString(), v));
+        auto* rahmen = el<QGroupBox>("fraVeranstaltung");
+        QVERIFY(rahmen->title().endsWith(QChar(0x2026)));
+        QVERIFY(rahmen->fontMetrics().horizontalAdvance(rahmen->title()) < rahmen->width());
+        QVERIFY(rahmen->toolTip().contains(QString::fromStdString(v.Name)));
+    }
+
+    void eingefuegteZeilenvorschuebeEntfallen() {
+        QVERIFY(oeffnen());
+        std::string nord = karte(NordPlatz);
+        nord.insert(7, "\n");
+        QApplication::clipboard()->setText(QString::fromStdString(nord + "\n"));
+        QTest::keyClick(Fokus, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(el<QLineEdit>("txtBarcode")->text(), QString::fromStdString(karte(NordPlatz)));
+        taste(Qt::Key_Return);
+        QCOMPARE(text("labScan"), QString::fromStdString(karte(NordPlatz)));
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+
+        // Set without a paste too, the box is read without them.
+        el<QLineEdit>("txtBarcode")->setText(QStringLiteral("1234\n5678"));
+        taste(Qt::Key_Return);
+        QCOMPARE(text("labScan"), QStringLiteral("12345678"));
+    }
+
+    void normalesFensterLaesstSichNichtAufziehen() {
+        QVERIFY(oeffnen());
+        const QSize rahmen(fChecker::RahmenBreite, fChecker::RahmenHoehe);
+        QCOMPARE(t->fenster->minimumSize(), rahmen);
+        QCOMPARE(t->fenster->maximumSize(), rahmen);
+        t->fenster->showMaximized();
+        QTRY_VERIFY(t->fenster->width() > fChecker::RahmenBreite);
+        t->fenster->showNormal();
+        QTRY_COMPARE(t->fenster->maximumSize(), rahmen);
     }
 };
 

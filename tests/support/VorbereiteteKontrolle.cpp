@@ -1,4 +1,4 @@
-#include "windows/VorbereiteteKontrolle.h"
+#include "tests/support/VorbereiteteKontrolle.h"
 
 #include "app/Anwendung.h"
 #include "core/Kartenauswertung.h"

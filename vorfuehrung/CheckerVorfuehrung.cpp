@@ -14,7 +14,7 @@
 #include "sound/AlsaTonausgabe.h"
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
-#include "windows/VorbereiteteKontrolle.h"
+#include "tests/support/VorbereiteteKontrolle.h"
 #include "windows/fChecker.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ namespace {
 
 // Ending the check ends the demonstration.
 struct Beenden : gw::Checkeranschluss {
-    void EinstellungSpeichern(const std::string&, const std::string&) override {}
+    void KontrolllisteSpeichern(const gw::Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
     void HauptfensterZeigen() override { QApplication::quit(); }
 };

@@ -1,0 +1,173 @@
+#include "report/Bericht.h"
+
+#include "report/RtfDokument.h"
+
+#include <algorithm>
+
+namespace gw {
+
+namespace {
+
+// Font 0 Arial, font 1 Courier New; colours navy, green, red, olive, orange,
+// teal and grey. The report uses colour 1 only.
+constexpr std::string_view Kopf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}{\\f1\\fmodern\\fprq1\\fcharset0 "
+    "Courier "
+    "New;}}{\\colortbl "
+    ";\\red0\\green0\\blue128;\\red0\\green128\\blue0;\\red255\\green0\\blue0;\\red128\\green128"
+    "\\blue0;\\red255\\green128\\blue0;\\red0\\green128\\blue128;\\red128\\green128\\blue128;}";
+constexpr std::string_view P = "\\par ";
+constexpr std::string_view Trennlinie = "-------------------------------------------------";
+
+// An element of one of the event's per-block or per-performance arrays; a
+// missing one reads as empty.
+template <class T> T Element(const std::vector<T>& feld, int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < feld.size() ? feld[static_cast<std::size_t>(i)] : T{};
+}
+
+bool Zugelassen(const Kontrolle& k, int b) {
+    return b >= 0 && static_cast<std::size_t>(b) < k.BlockZugelassen.size() &&
+           k.BlockZugelassen[static_cast<std::size_t>(b)];
+}
+
+void Zeitzeile(std::string& rtf, const Kontrolle& k, const Datumsformat& f) {
+    const std::string startDatum = f.LangesDatum(k.Start);
+    const std::string endeDatum = f.LangesDatum(k.Ende);
+    std::string zeile = startDatum + ", " + f.LangeUhrzeit(k.Start) + " - ";
+    if (endeDatum != startDatum)
+        zeile += endeDatum + ", ";
+    zeile += f.LangeUhrzeit(k.Ende);
+    rtf += RtfText(zeile);
+    rtf += P;
+}
+
+void Blockzeilen(std::string& rtf, const Veranstaltung& v, const Kontrolle& k, int b) {
+    rtf += "\\b " + RtfText(Element(v.BlockName, b)) + "\\b0 " + " [";
+    const std::string zusatz = Element(v.BlockZusatz, b);
+    if (!zusatz.empty())
+        rtf += RtfText(zusatz) + ", ";
+    rtf += std::to_string(Element(v.BlockAnzahlPlaetze, b)) + RtfText(" Plätze]");
+    rtf += P;
+    const int art = Element(v.BlockArt, b);
+    if (art == 0) {
+        rtf += "Unnummerierter Block ohne Barcodes";
+        rtf += P;
+    } else if (art == 1 || art == 2) {
+        if (Zugelassen(k, b))
+            rtf += "Anzahl der gescannten Karten: " + std::to_string(GescannteKarten(v, k, b));
+        else
+            rtf += "Eingang nicht zugelassen";
+        rtf += P;
+    }
+    rtf += P;
+}
+
+// A CSV field; text that a spreadsheet would take for a formula gets a
+// leading apostrophe, so that a block name stays a name.
+std::string Feld(std::string_view text, bool alsText = true) {
+    std::string s(text);
+    if (alsText && !s.empty() && std::string_view("=+-@\t\r").find(s.front()) != std::string_view::npos)
+        s.insert(0, 1, '\'');
+    if (s.find_first_of(",\"\r\n") == std::string::npos)
+        return s;
+    std::string q = "\"";
+    for (const char c : s) {
+        if (c == '"')
+            q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+} // namespace
+
+std::string KonvertiereCrLfFuerRtf(std::string_view text) {
+    std::string rtf;
+    std::size_t anfang = 0;
+    for (auto pos = text.find("\r\n"); pos != std::string_view::npos; pos = text.find("\r\n", anfang)) {
+        rtf += RtfText(text.substr(anfang, pos - anfang));
+        rtf += "\\par \n";
+        anfang = pos + 2;
+    }
+    return rtf + RtfText(text.substr(anfang));
+}
+
+int GescannteKarten(const Veranstaltung& v, const Kontrolle& k, int b) {
+    const long erster = Element(v.BlockErsterPlatz, b);
+    const long anzahl = Element(v.BlockAnzahlPlaetze, b);
+    int karten = 0;
+    for (long s = std::max(erster, 0L); s < erster + anzahl && s < static_cast<long>(k.Platzstatus.size());
+         ++s)
+        karten += k.Platzstatus[static_cast<std::size_t>(s)] == 1;
+    return karten;
+}
+
+std::string BerichtRtf(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format) {
+    std::string rtf(Kopf);
+    rtf += "\\cf1\\ulnone\\f0\\fs30 Bericht zur Kartenkontrolle \\cf0\\fs20";
+    rtf += P;
+    rtf += "\\b " + RtfText(v.Name) + "\\b0 ";
+    rtf += P;
+    if (!v.Beschreibung.empty()) {
+        rtf += "\\i " + KonvertiereCrLfFuerRtf(v.Beschreibung) + "\\i0 ";
+        rtf += P;
+    }
+    rtf += P;
+    Zeitzeile(rtf, k, format);
+    rtf += P;
+    rtf += "Gatewardensoft-Datei: " + RtfText(v.Dateipfad);
+    rtf += P;
+    if (v.AnzahlAuffuehrungen > 1) {
+        rtf += RtfText("Aufführung: ") + std::to_string(k.Auffuehrung + 1);
+        rtf += P;
+    }
+    rtf += "Protokoll-Datei: " + RtfText(k.ProtokollPfad);
+    rtf += P;
+    rtf += P;
+    rtf += "Veranstaltung: " + RtfText(v.Name);
+    rtf += P;
+    rtf += RtfText("Aufführung: " + Element(v.AuffuehrungText1, k.Auffuehrung) + ", " +
+                   Element(v.AuffuehrungText2, k.Auffuehrung));
+    rtf += P;
+    rtf += P;
+    rtf += RtfText("Sitzplätze: ") + std::to_string(v.Sitzplaetze);
+    rtf += P;
+    rtf += RtfText("Besucher (Gültige Karten): ") + std::to_string(k.AnzahlGueltig);
+    rtf += P;
+    rtf += RtfText("Ungültige Karten: ") + std::to_string(k.AnzahlUngueltig);
+    rtf += P;
+    rtf += "Mehrfach gescannte Karten: " + std::to_string(k.AnzahlMehrfach);
+    rtf += P;
+    rtf += P;
+    rtf += Trennlinie;
+    rtf += P;
+    for (int b = 0; b <= v.AnzahlBloecke; ++b)
+        Blockzeilen(rtf, v, k, b);
+    rtf += P;
+    rtf += '}';
+    return rtf;
+}
+
+std::string BerichtKlartext(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format) {
+    return Klartext(RtfLesen(BerichtRtf(v, k, format)));
+}
+
+std::string BerichtTabelle(const Veranstaltung& v, const Kontrolle& k) {
+    std::string csv = "Block,Zusatz,Plätze,Art,Zugelassen,Gescannte Karten\r\n";
+    long plaetze = 0, karten = 0;
+    for (int b = 0; b <= v.AnzahlBloecke; ++b) {
+        const int art = Element(v.BlockArt, b);
+        const bool mitBarcodes = art == 1 || art == 2;
+        const int gescannt = mitBarcodes ? GescannteKarten(v, k, b) : 0;
+        plaetze += Element(v.BlockAnzahlPlaetze, b);
+        karten += gescannt;
+        csv += Feld(Element(v.BlockName, b)) + ',' + Feld(Element(v.BlockZusatz, b)) + ',' +
+               std::to_string(Element(v.BlockAnzahlPlaetze, b)) + ',' + std::to_string(art) + ',' +
+               (Zugelassen(k, b) ? "ja" : "nein") + ',' + (mitBarcodes ? std::to_string(gescannt) : "") +
+               "\r\n";
+    }
+    csv += "Summe,," + std::to_string(plaetze) + ",,," + std::to_string(karten) + "\r\n";
+    return csv;
+}
+
+} // namespace gw

@@ -1,0 +1,62 @@
+#pragma once
+// The report window: the report of a check as formatted text in rtfBericht,
+// with "Speichern unter" (RTF, plain text or the block table), "Drucken",
+// "Kopieren" (RTF only) and "Beenden". Created once, hidden and shown again,
+// refilled by TextFuellen each time a report is opened; closing it from the
+// title bar runs "Beenden".
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+namespace gw {
+
+struct Anwendung;
+class Berichtanschluss;
+class Berichtdialoge;
+class Berichtfeld;
+
+class fBericht final : public QMainWindow {
+    Q_OBJECT
+public:
+    // dialoge: the save and print dialogs; null: the real ones.
+    fBericht(Anwendung& app, Berichtanschluss& anschluss, Berichtdialoge* dialoge = nullptr,
+             QWidget* parent = nullptr);
+    ~fBericht() override;
+
+    // Builds the report from the event and the check in the application's
+    // records and shows it in rtfBericht.
+    void TextFuellen();
+    // Maximised and shown, not modal.
+    void MaximiertZeigen();
+
+    // The RTF content of rtfBericht: the report as built while the operator
+    // has not changed it, else the changed text written as RTF.
+    std::string RtfInhalt() const;
+    // The plain text of rtfBericht, paragraphs joined by CR LF.
+    std::string Klartextinhalt() const;
+
+public slots:
+    void m_Datei_SaveAs_Click();
+    void m_Datei_Print_Click();
+    void m_Datei_End_Click();
+    void m_Edit_Copy_Click();
+
+protected:
+    void closeEvent(QCloseEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    void MenueBauen();
+    void Anordnen();
+
+    Anwendung& app_;
+    Berichtanschluss& anschluss_;
+    std::unique_ptr<Berichtdialoge> eigeneDialoge_;
+    Berichtdialoge* dialoge_;
+    Berichtfeld* rtfBericht_;
+    std::string rtf_;     // as built by TextFuellen
+    std::string tabelle_; // the blocks as CSV, from the same records
+};
+
+} // namespace gw

@@ -1,0 +1,261 @@
+// The station end to end, as at a door: from the main window through the
+// setup wizard to the checker window, tickets scanned, the check ended, and
+// then the same check started again and resumed. Only the file dialog and
+// the questions are scripted; event file, protocol and settings are real.
+
+#include "AufzeichnendeDienste.h"
+#include "FakeBediener.h"
+#include "VorbereiteteKontrolle.h"
+
+#include "app/Anwendung.h"
+#include "app/Programmstart.h"
+#include "app/RegSettings.h"
+#include "app/fMain.h"
+#include "core/Wechselmedium.h"
+#include "protocol/Protokoll.h"
+#include "tools/Demoveranstaltung.h"
+#include "tools/Veranstaltungsdatei.h"
+#include "windows/Dateiauswahl.h"
+#include "windows/Fensterverbund.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <sys/stat.h>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+struct Auswahl : Dateiauswahl {
+    std::deque<QString> pfade;
+    QString DateiOeffnen(QWidget*, const QString&, const QString&, const QString&) override {
+        if (pfade.empty())
+            return {};
+        const QString p = pfade.front();
+        pfade.pop_front();
+        return p;
+    }
+};
+
+struct KeineWechselmedien : Wechselmedien {
+    bool AufWechselmedium(const std::string&) const override { return false; }
+};
+
+QWidget* Fenster(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QString::fromUtf8(name))
+            return w;
+    return nullptr;
+}
+
+template <class W = QWidget>
+W* In(const char* fenster, const char* name) {
+    QWidget* f = Fenster(fenster);
+    W* w = f ? f->findChild<W*>(QString::fromUtf8(name)) : nullptr;
+    if (!w)
+        qFatal("no %s in %s", name, fenster);
+    return w;
+}
+
+void Klick(const char* fenster, const char* name) { QTest::mouseClick(In(fenster, name), Qt::LeftButton); }
+
+} // namespace
+
+class StationTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir einstellungen_;
+    QTemporaryDir programm_;
+    QTemporaryDir daten_;
+    FakeBediener bediener_;
+    StellbareUhr uhr_;
+    AufzeichnendeTonausgabe ton_;
+    AufzeichnenderMixer mixer_;
+    AufzeichnendeHilfe hilfe_;
+    ZaehlendeFeststelltaste feststelltaste_;
+    Auswahl auswahl_;
+    KeineWechselmedien medien_;
+
+    // Scans at the focus, as the scanner types.
+    void scannen(const std::string& nummer) {
+        QTRY_COMPARE(QApplication::focusWidget(), In("fChecker", "txtBarcode"));
+        QWidget* const fokus = nullptr;
+        QTest::keyClicks(fokus, QString::fromStdString(nummer));
+        QTest::keyClick(fokus, Qt::Key_Return);
+    }
+    QString ergebnis() { return In<QLabel>("fChecker", "labErgebnis")->text(); }
+
+    // Main window to checker window: several entrances, every block but the south stalls.
+    void einrichten(fMain& haupt, const std::string& veranstaltung, bool fortsetzen) {
+        auswahl_.pfade.push_back(QString::fromStdString(veranstaltung));
+        QTest::mouseClick(haupt.findChild<QPushButton*>(QStringLiteral("cmdLoad")), Qt::LeftButton);
+        QVERIFY(haupt.isHidden());
+        QVERIFY(Fenster("fStart")->isVisible());
+        Klick("fStart", "cmdLaden");
+        if (!fortsetzen)
+            for (QRadioButton* b : Fenster("fStart")->findChildren<QRadioButton*>(QStringLiteral("optAnzTerminals")))
+                if (b->property("index").toInt() == 1)
+                    b->click();
+        Klick("fStart", "cmdWeiter"); // the performances
+        Klick("fStart", "cmdWeiter"); // today's is chosen
+        if (fortsetzen) {
+            QVERIFY(In<QLabel>("fStart", "labKontrolleFortsetzenText")
+                        ->text()
+                        .startsWith(QStringLiteral("Von dieser Veranstaltung wurden bereits 1 Karten kontrolliert:")));
+            Klick("fStart", "cmdWeiter");
+        }
+        auto* bloecke = In<QListWidget>("fStart", "lstBlöcke");
+        for (int r = 0; r < bloecke->count(); ++r) {
+            QListWidgetItem* zeile = bloecke->item(r);
+            if (fortsetzen)
+                QCOMPARE(zeile->checkState() == Qt::Checked, zeile->data(Qt::UserRole).toInt() != 1);
+            else
+                zeile->setCheckState(zeile->data(Qt::UserRole).toInt() == 1 ? Qt::Unchecked : Qt::Checked);
+        }
+        Klick("fStart", "cmdWeiter"); // the scanner test
+        QTest::keyClicks(In("fStart", "txtScanTest"), QStringLiteral("1234"));
+        QTest::keyClick(In("fStart", "txtScanTest"), Qt::Key_Return); // the sound page follows
+        Klick("fStart", "cmdWeiter");
+        QVERIFY(Fenster("fStart")->isHidden());
+        QVERIFY(Fenster("fChecker")->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Fenster("fChecker")));
+        QVERIFY(haupt.isHidden());
+        QVERIFY(In<QPushButton>("fChecker", "cmdZugangÄndern")->isEnabled());
+    }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, einstellungen_.path());
+        for (const char* name : {"valid.wav", "invalid.wav", "wrongentrance.wav"}) {
+            QFile f(programm_.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    void kontrolleVomHauptfensterAusUndIhreFortsetzung() {
+        Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
+        cRegSettings reg;
+        Programmstart start(app, reg, programm_.path());
+        QVERIFY(start.starten());
+        fMain& haupt = *start.hauptfenster();
+        haupt.show();
+        Fensterverbund fenster(app, reg, haupt, auswahl_, medien_);
+        QVERIFY(!haupt.findChild<QMenu*>(QStringLiteral("m_protokolle"))->menuAction()->isVisible());
+
+        const Veranstaltung demo = DemoVeranstaltung(uhr_.zeit);
+        const std::string pfad = daten_.filePath(QStringLiteral("Gala.gwd")).toStdString();
+        QVERIFY(VeranstaltungsdateiSchreiben(demo, "5.09", pfad));
+        einrichten(haupt, pfad, false);
+
+        const std::string nord = KarteFuer(app.veranstaltung, 0, 5);
+        const std::string sued = KarteFuer(app.veranstaltung, 0, 130);
+        scannen(nord);
+        QCOMPARE(ergebnis(), QStringLiteral("Karte gültig"));
+        scannen(nord);
+        QCOMPARE(ergebnis(), QStringLiteral("Karte bereits gescannt!"));
+        scannen(sued);
+        QCOMPARE(ergebnis(), QStringLiteral("Falscher Eingang!"));
+
+        bediener_.antworten = {Antwort::Ja};
+        Klick("fChecker", "cmdEsc");
+        QVERIFY(Fenster("fChecker")->isHidden());
+        QVERIFY(haupt.isVisible());
+        const std::string protokoll = ProtokollPfadBilden(pfad, 0);
+        struct stat st {};
+        QVERIFY(::stat(protokoll.c_str(), &st) == 0 && (st.st_mode & 0222) == 0);
+        QSettings gespeichert(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Billetmachine"),
+                              QStringLiteral("Gatewardensoft"));
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regLastChecks_File0")).toString(),
+                 QString::fromStdString(pfad));
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regLastChecks_Performance0")).toString(),
+                 QStringLiteral("0"));
+        auto* berichte = haupt.findChild<QMenu*>(QStringLiteral("m_protokolle"));
+        QVERIFY(berichte->menuAction()->isVisible());
+        QVERIFY(berichte->actions().at(0)->text().endsWith(QStringLiteral(", Auff. 1")));
+
+        // The same check once more: resumed, the admitted card stays in.
+        einrichten(haupt, pfad, true);
+        QCOMPARE(In<QLabel>("fChecker", "labBesucher")->text(), QStringLiteral("1"));
+        scannen(nord);
+        QCOMPARE(ergebnis(), QStringLiteral("Karte bereits gescannt!"));
+        scannen(KarteFuer(app.veranstaltung, 0, 6));
+        QCOMPARE(ergebnis(), QStringLiteral("Karte gültig"));
+        bediener_.antworten = {Antwort::Ja};
+        Klick("fChecker", "cmdEsc");
+        QVERIFY(haupt.isVisible());
+
+        // Its report from the "Berichte" menu, and back.
+        berichte->actions().at(0)->trigger();
+        QWidget* bericht = Fenster("fBericht");
+        QVERIFY(bericht && bericht->isVisible());
+        QVERIFY(bericht->isMaximized());
+        QVERIFY(haupt.isHidden());
+        const QString text = In<QTextEdit>("fBericht", "rtfBericht")->toPlainText();
+        QVERIFY(text.startsWith(QStringLiteral("Bericht zur Kartenkontrolle")));
+        QVERIFY(text.contains(QStringLiteral("Besucher (Gültige Karten): 2")));
+        QCOMPARE(app.kontrolle.ProtokollDateinummer, -1);
+        bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+        QVERIFY(bericht->isHidden());
+        QVERIFY(haupt.isVisible());
+
+        // The report of another check, chosen through the wizard: tomorrow's
+        // performance, never checked, says so.
+        auswahl_.pfade.push_back(QString::fromStdString(pfad));
+        haupt.findChild<QAction*>(QStringLiteral("m_protokolle_AndereDatei"))->trigger();
+        QVERIFY(haupt.isHidden());
+        In<QListWidget>("fStart", "lstAufführungen")->setCurrentRow(1);
+        const std::size_t meldungen = bediener_.meldungen.size();
+        Klick("fStart", "cmdWeiter");
+        QCOMPARE(bediener_.meldungen.size(), meldungen + 1);
+        QCOMPARE(bediener_.meldungen.back().text, std::string("Für diese Veranstaltung wurden noch keine Karten geprüft."));
+        QVERIFY(haupt.isVisible());
+        // Today's, checked: its report, and the list has it on top.
+        auswahl_.pfade.push_back(QString::fromStdString(pfad));
+        haupt.findChild<QAction*>(QStringLiteral("m_protokolle_AndereDatei"))->trigger();
+        Klick("fStart", "cmdWeiter");
+        QVERIFY(bericht->isVisible());
+        QVERIFY(haupt.isHidden());
+        QCOMPARE(app.einstellungen.LetzteKontrollen[0].File, pfad);
+        bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+    }
+
+    void musterkartenVomHauptfensterAus() {
+        Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
+        cRegSettings reg;
+        Programmstart start(app, reg, programm_.path());
+        QVERIFY(start.starten());
+        fMain& haupt = *start.hauptfenster();
+        haupt.show();
+        Fensterverbund fenster(app, reg, haupt, auswahl_, medien_);
+
+        QTest::mouseClick(haupt.findChild<QPushButton*>(QStringLiteral("cmdMusterChecken")), Qt::LeftButton);
+        QVERIFY(haupt.isHidden());
+        Klick("fStart", "cmdWeiter"); // scanner test skipped
+        Klick("fStart", "cmdWeiter"); // sound as it is
+        QWidget* muster = Fenster("fMusterkarte");
+        QVERIFY(muster && muster->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), In("fMusterkarte", "txtKartennummer"));
+        QTest::keyClicks(In("fMusterkarte", "txtKartennummer"), QStringLiteral("02450850731612"));
+        QTest::keyClick(In("fMusterkarte", "txtKartennummer"), Qt::Key_Return);
+        QCOMPARE(In<QLabel>("fMusterkarte", "labErgebnis")->text(), QStringLiteral("Musterkarte lesbar"));
+        QTest::keyClick(In("fMusterkarte", "txtKartennummer"), Qt::Key_Escape);
+        QVERIFY(muster->isHidden());
+        QVERIFY(haupt.isVisible());
+    }
+};
+
+QTEST_MAIN(StationTest)
+#include "StationTest.moc"
