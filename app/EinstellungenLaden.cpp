@@ -21,6 +21,11 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& e) {
     e.OrdnerBerichte = Lesen(reg, QStringLiteral("regFolderForReports"));
     e.ButtonLeave = Zahlwert(Lesen(reg, QStringLiteral("regButtonLeave"), QStringLiteral("1"))) != 0;
     e.ButtonReset = Zahlwert(Lesen(reg, QStringLiteral("regButtonReset"), QStringLiteral("1"))) != 0;
+    e.GemeinsamVerbindung = Lesen(reg, QStringLiteral("regSharedConnection"));
+    e.GemeinsamStation = Lesen(reg, QStringLiteral("regSharedStation"));
+    const double frist = Zahlwert(Lesen(reg, QStringLiteral("regSharedTimeoutMs")));
+    e.GemeinsamFristMs = frist >= GemeinsamFristMin && frist <= GemeinsamFristMax ? static_cast<std::int32_t>(frist)
+                                                                                    : GemeinsamFristVorgabe;
     for (int i = 0; i < static_cast<int>(e.LetzteKontrollen.size()); ++i) {
         LetzteKontrolle& k = e.LetzteKontrollen[static_cast<std::size_t>(i)];
         k.File = Lesen(reg, MitIndex("regLastChecks_File", i));
@@ -35,6 +40,13 @@ bool LetzteKontrollenSpeichern(cRegSettings& reg, const Kontrollliste& liste) {
     for (const auto& [name, wert] : KontrolllistenWerte(liste))
         werte.emplace_back(QString::fromStdString(name), QString::fromStdString(wert));
     return reg.cSaveSettings(regSettings, werte);
+}
+
+bool GemeinsameKontrolleSpeichern(cRegSettings& reg, const Einstellungen& e) {
+    return reg.cSaveSettings(regSettings,
+                             {{QStringLiteral("regSharedConnection"), QString::fromStdString(e.GemeinsamVerbindung)},
+                              {QStringLiteral("regSharedStation"), QString::fromStdString(e.GemeinsamStation)},
+                              {QStringLiteral("regSharedTimeoutMs"), QString::number(e.GemeinsamFristMs)}});
 }
 
 } // namespace gw

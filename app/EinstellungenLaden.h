@@ -5,6 +5,11 @@
 //   regFolderForGWDs, regFolderForReports   folders, default empty
 //   regButtonLeave, regButtonReset          "1"/"0", default "1": on when the
 //                                           numeric value is not 0
+//   regSharedConnection, regSharedStation   the shared check: libpq connection
+//                                           string (never a password) and the
+//                                           station's name; default empty
+//   regSharedTimeoutMs                      a scan's longest wait for its
+//                                           server, 50 to 5000, default 300
 //   regLastChecks_File0 .. _File9, _Performance0..9, _Description0..9,
 //   _Date0..9                               the ten most recent checks
 
@@ -22,6 +27,15 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& einstellungen);
 // File, Performance (decimal), Description, Date: the forty values in one
 // write of the store. True when they reached it; a failure is logged there.
 bool LetzteKontrollenSpeichern(cRegSettings& reg, const Kontrollliste& liste);
+
+// Saves the three values of the shared check in one write of the store.
+// True when they reached it.
+bool GemeinsameKontrolleSpeichern(cRegSettings& reg, const Einstellungen& einstellungen);
+
+// The bounds of regSharedTimeoutMs; a value outside them reads as the default.
+inline constexpr std::int32_t GemeinsamFristMin = 50;
+inline constexpr std::int32_t GemeinsamFristMax = 5000;
+inline constexpr std::int32_t GemeinsamFristVorgabe = 300;
 
 // A boolean as the store keeps it: "1" or "0".
 inline QString RegWahrheitswert(bool wert) {

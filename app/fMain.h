@@ -2,7 +2,8 @@
 // The main window: a small menu of big buttons from which every activity
 // starts, the "Berichte" menu of recent checks, help and the about box, and
 // a hidden menu (Ctrl + right click on the version) that turns the
-// operator buttons of the checker window off for good.
+// operator buttons of the checker window off for good and sets up the check
+// shared with the stations at other doors.
 
 #include "app/Anwendung.h"
 
@@ -47,6 +48,7 @@ public:
     std::function<void()> MusterkartenPruefen;  // cmdMusterChecken
     std::function<void(int)> BerichtAusListe;   // m_protokolle_item(index)
     std::function<void()> BerichtAndereDatei;   // m_protokolle_AndereDatei
+    std::function<void()> GemeinsameKontrolle;  // m_popup_gemeinsam
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;

@@ -1,7 +1,7 @@
 // Gatewardensoft: the ticket-checking station. Wires the real services
 // (message boxes, ALSA sound and mixer, X11 Caps Lock, the help window, the
-// settings file, the file dialog, removable media) into the application
-// object, starts up and ties the windows together.
+// settings file, the file dialog, removable media, the shared check's server)
+// into the application object, starts up and ties the windows together.
 
 #include "app/Anwendung.h"
 #include "app/Hilfeanzeige.h"
@@ -14,6 +14,7 @@
 #include "app/X11Feststelltaste.h"
 #include "sound/AlsaMixer.h"
 #include "sound/AlsaTonausgabe.h"
+#include "verbund/Stationsverbund.h"
 #include "windows/Dateiauswahl.h"
 #include "windows/Fensterverbund.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         return start.Endecode();
     gw::QtDateiauswahl dateiauswahl;
     const gw::SysfsWechselmedien wechselmedien;
-    gw::Fensterverbund fenster(anwendung, reg, *start.hauptfenster(), dateiauswahl, wechselmedien);
+    gw::verbund::Stationsverbund verbunddienst(bediener); // outlives the windows that use it
+    gw::Fensterverbund fenster(anwendung, reg, *start.hauptfenster(), dateiauswahl, wechselmedien, &verbunddienst);
     return app.exec();
 }

@@ -21,6 +21,12 @@ struct Einstellungen {
     bool ButtonReset = true; // re-admission after a break may be chosen
     std::array<LetzteKontrolle, 10> LetzteKontrollen; // index 0 the most recent
     std::string SoundPfad; // program folder, always ending in '/'
+
+    // The check shared with the stations at other doors. Empty connection:
+    // the station checks alone.
+    std::string GemeinsamVerbindung;      // libpq connection string, never with a password
+    std::string GemeinsamStation;         // this station's name among them; empty: the host name
+    std::int32_t GemeinsamFristMs = 300;  // longest wait of a scan for the server
 };
 
 } // namespace gw

@@ -8,7 +8,9 @@
 // Without a configured connection there is no Verbund and the station works
 // alone.
 
+#include "core/Einstellungen.h"
 #include "core/Kartenauswertung.h"
+#include "core/Verbundbericht.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +32,9 @@ public:
     virtual Verbundantwort PlatzBeanspruchen(std::int32_t platz, std::string_view nummer) = 0;
     // After a card has been taken out: frees the seat if this station holds it.
     virtual Verbundantwort PlatzFreigeben(std::int32_t platz, std::string_view nummer) = 0;
+    // Every card may come in once more (after a break): the seats this
+    // station holds are freed on the server. Returns within the bound.
+    virtual Verbundantwort AlleFreigeben() = 0;
     // Every evaluated scan for the shared scan log: the number as scanned,
     // the verdict text shown, the mode (0 entrance, 1 exit). Never waits for
     // the server.
@@ -39,6 +44,27 @@ public:
     virtual std::optional<std::int32_t> BesucherGesamt() const = 0;
     // True while the station decides alone.
     virtual bool Offline() const = 0;
+};
+
+// The station's way to its shared checks: starts and ends the one of the
+// check that runs at this door, and asks for a report's part.
+class Verbunddienst {
+public:
+    virtual ~Verbunddienst() = default;
+    // The shared check of this performance when the settings name a
+    // connection, else null. A server out of reach is no failure: the
+    // operator is told, and the station decides alone until it answers.
+    // The Verbund lives until Beenden.
+    virtual Verbund* Starten(const Einstellungen& einstellungen, const Veranstaltung& veranstaltung,
+                             const Kontrolle& kontrolle) = 0;
+    // The check has ended: the server gets a moment for what it has not heard
+    // yet, then the connection closes. The rest is sent at the next start.
+    virtual void Beenden() = 0;
+    // The stations and conflicts of this performance for its report, when
+    // the settings name a connection and the server knows the check as
+    // shared; else empty. Waits for the server a few seconds at most.
+    virtual std::optional<Verbundbericht> Bericht(const Einstellungen& einstellungen,
+                                                  const Veranstaltung& veranstaltung, const Kontrolle& kontrolle) = 0;
 };
 
 // The shared check's part in one decided scan: a card the station would

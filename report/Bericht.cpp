@@ -62,6 +62,78 @@ void Blockzeilen(std::string& rtf, const Veranstaltung& v, const Kontrolle& k, i
     rtf += P;
 }
 
+// The block that holds a seat, as the scan evaluation finds it: the first
+// whose range holds it. -1 when none does.
+int BlockDesPlatzes(const Veranstaltung& v, std::int32_t platz) {
+    for (int b = 0; b <= v.AnzahlBloecke; ++b) {
+        const long erster = Element(v.BlockErsterPlatz, b);
+        if (erster <= platz && platz < erster + Element(v.BlockAnzahlPlaetze, b))
+            return b;
+    }
+    return -1;
+}
+
+std::string Zeitangabe(double tage, const Datumsformat& f) {
+    return f.KurzesDatum(tage) + " " + f.LangeUhrzeit(tage);
+}
+
+// What the stations of a shared check did, and the seats let in twice.
+void Verbundteil(std::string& rtf, const Veranstaltung& v, const Verbundbericht& verbund, const Datumsformat& f) {
+    rtf += Trennlinie;
+    rtf += P;
+    rtf += "\\b Gemeinsame Kontrolle\\b0 ";
+    rtf += P;
+    if (!verbund.fehler.empty()) {
+        rtf += RtfText("Die Zahlen der Stationen können nicht abgefragt werden: " + verbund.fehler);
+        rtf += P;
+        rtf += P;
+        return;
+    }
+    long drin = 0;
+    for (const Stationszahlen& s : verbund.stationen)
+        drin += s.drin;
+    rtf += RtfText("Besucher im Saal (alle Stationen): ") + std::to_string(drin);
+    rtf += P;
+    rtf += P;
+    for (const Stationszahlen& s : verbund.stationen) {
+        rtf += "\\b " + RtfText("Station " + s.station) + "\\b0 ";
+        rtf += P;
+        rtf += "Im Saal: " + std::to_string(s.drin);
+        rtf += P;
+        rtf += RtfText("Eingelassen: " + std::to_string(s.eingelassen) + ", ausgetragen: " +
+                       std::to_string(s.ausgetragen) + ", bereits gescannt: " + std::to_string(s.mehrfach));
+        rtf += P;
+        rtf += "Scans: " + std::to_string(s.scans) + ", davon offline: " + std::to_string(s.offline);
+        rtf += P;
+        if (s.ersterScan && s.letzterScan) {
+            rtf += RtfText("Erster Scan: " + Zeitangabe(*s.ersterScan, f) + ", letzter Scan: " +
+                           Zeitangabe(*s.letzterScan, f));
+            rtf += P;
+        }
+        rtf += P;
+    }
+    if (verbund.konflikte.empty()) {
+        rtf += "Keine Konflikte";
+        rtf += P;
+        rtf += P;
+        return;
+    }
+    rtf += RtfText("Konflikte (an zwei Stationen eingelassen, während eine offline war): ") +
+           std::to_string(verbund.konflikte.size());
+    rtf += P;
+    for (const Platzkonflikt& k : verbund.konflikte) {
+        const int b = BlockDesPlatzes(v, k.platz);
+        std::string zeile = "Karte " + k.nummer;
+        if (b >= 0)
+            zeile += " (" + Element(v.BlockName, b) + ")";
+        zeile += ": zuerst " + k.inhaber + " (" + Zeitangabe(k.zeitInhaber, f) + "), dann " + k.nachtrag + " (" +
+                 Zeitangabe(k.zeitNachtrag, f) + ", offline)";
+        rtf += RtfText(zeile);
+        rtf += P;
+    }
+    rtf += P;
+}
+
 // A CSV field; text that a spreadsheet would take for a formula gets a
 // leading apostrophe, so that a block name stays a name.
 std::string Feld(std::string_view text, bool alsText = true) {
@@ -102,7 +174,8 @@ int GescannteKarten(const Veranstaltung& v, const Kontrolle& k, int b) {
     return karten;
 }
 
-std::string BerichtRtf(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format) {
+std::string BerichtRtf(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format,
+                       const Verbundbericht* verbund) {
     std::string rtf(Kopf);
     rtf += "\\cf1\\ulnone\\f0\\fs30 Bericht zur Kartenkontrolle \\cf0\\fs20";
     rtf += P;
@@ -143,13 +216,16 @@ std::string BerichtRtf(const Veranstaltung& v, const Kontrolle& k, const Datumsf
     rtf += P;
     for (int b = 0; b <= v.AnzahlBloecke; ++b)
         Blockzeilen(rtf, v, k, b);
+    if (verbund)
+        Verbundteil(rtf, v, *verbund, format);
     rtf += P;
     rtf += '}';
     return rtf;
 }
 
-std::string BerichtKlartext(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format) {
-    return Klartext(RtfLesen(BerichtRtf(v, k, format)));
+std::string BerichtKlartext(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format,
+                            const Verbundbericht* verbund) {
+    return Klartext(RtfLesen(BerichtRtf(v, k, format, verbund)));
 }
 
 std::string BerichtTabelle(const Veranstaltung& v, const Kontrolle& k) {

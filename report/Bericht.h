@@ -10,6 +10,7 @@
 #include "core/Datumsformat.h"
 #include "core/Kontrolle.h"
 #include "core/Veranstaltung.h"
+#include "core/Verbundbericht.h"
 
 #include <string>
 #include <string_view>
@@ -17,11 +18,15 @@
 namespace gw {
 
 // The RTF document of the report. Dates and times in the given "Long Date"
-// and "Long Time" formats.
-std::string BerichtRtf(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format);
+// and "Long Time" formats. A check shared with other doors adds, after the
+// blocks, a section per station and the conflicts (verbund); without it the
+// report is that of the station alone.
+std::string BerichtRtf(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format,
+                       const Verbundbericht* verbund = nullptr);
 
 // The report's text without formatting: its paragraphs joined by CR LF.
-std::string BerichtKlartext(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format);
+std::string BerichtKlartext(const Veranstaltung& v, const Kontrolle& k, const Datumsformat& format,
+                            const Verbundbericht* verbund = nullptr);
 
 // A multi-line text for RTF: escaped like every text of the report, and the
 // CR of every CR LF pair replaced by "\par " (the LF stays; readers skip it).

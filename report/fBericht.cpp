@@ -77,9 +77,19 @@ void fBericht::MenueBauen() {
             &QAction::triggered, this, &fBericht::m_Edit_Copy_Click);
 }
 
+void fBericht::setVerbundbericht(std::function<std::optional<Verbundbericht>()> quelle) {
+    verbundbericht_ = std::move(quelle);
+}
+
 void fBericht::TextFuellen() {
     const Systemdatumsformat format;
-    rtf_ = BerichtRtf(app_.veranstaltung, app_.kontrolle, format);
+    std::optional<Verbundbericht> verbund;
+    if (verbundbericht_) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor); // the server may take a moment
+        verbund = verbundbericht_();
+        QGuiApplication::restoreOverrideCursor();
+    }
+    rtf_ = BerichtRtf(app_.veranstaltung, app_.kontrolle, format, verbund ? &*verbund : nullptr);
     tabelle_ = BerichtTabelle(app_.veranstaltung, app_.kontrolle);
     QTextDocument* dokument = rtfBericht_->document();
     RtfInTextdokument(RtfLesen(rtf_), *dokument);

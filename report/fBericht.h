@@ -5,8 +5,12 @@
 // refilled by TextFuellen each time a report is opened; closing it from the
 // title bar runs "Beenden".
 
+#include "core/Verbundbericht.h"
+
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace gw {
@@ -23,6 +27,11 @@ public:
     fBericht(Anwendung& app, Berichtanschluss& anschluss, Berichtdialoge* dialoge = nullptr,
              QWidget* parent = nullptr);
     ~fBericht() override;
+
+    // Where the part of a check shared with other doors comes from: asked
+    // by each TextFuellen; empty (or no source) gives the station's own
+    // report.
+    void setVerbundbericht(std::function<std::optional<Verbundbericht>()> quelle);
 
     // Builds the report from the event and the check in the application's
     // records and shows it in rtfBericht.
@@ -55,6 +64,7 @@ private:
     std::unique_ptr<Berichtdialoge> eigeneDialoge_;
     Berichtdialoge* dialoge_;
     Berichtfeld* rtfBericht_;
+    std::function<std::optional<Verbundbericht>()> verbundbericht_;
     std::string rtf_;     // as built by TextFuellen
     std::string tabelle_; // the blocks as CSV, from the same records
 };

@@ -11,6 +11,7 @@
 #include "core/Pfade.h"
 #include "protocol/Protokoll.h"
 #include "verbund/PostgresVerbund.h"
+#include "verbund/Stationsverbund.h"
 
 #include <iostream>
 #include <sstream>
@@ -100,9 +101,7 @@ int BefehlCheck(const Aufruf& aufruf) {
         return Benutzungsfehler(aufruf.fehler);
     // A password on the command line is visible to every user of the machine.
     if (o.verbindung && verbund::EnthaeltPasswort(*o.verbindung)) {
-        aufruf.fehler
-            << "Das Passwort gehört nicht in die Verbindungsangabe. Tragen Sie es in die Passwortdatei "
-               "~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.\n";
+        aufruf.fehler << verbund::PasswortGehoertNichtHinein << '\n';
         return ExitBenutzung;
     }
 

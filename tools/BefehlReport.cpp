@@ -1,7 +1,9 @@
-// report EVENT.gwd PERFORMANCE [--text|--csv]: the report of a performance's
-// check, byte for byte as the report window's "Speichern unter" writes it:
-// the RTF document, its plain text, or the block table. Dates and times in
-// the formats of the environment's locale.
+// report EVENT.gwd PERFORMANCE [--text|--csv] [--shared CONNINFO]: the
+// report of a performance's check, byte for byte as the report window's
+// "Speichern unter" writes it: the RTF document, its plain text, or the block
+// table. Dates and times in the formats of the environment's locale. With
+// --shared, a check that was shared on that server adds its stations and
+// conflicts, as the station's report window does.
 
 #include "Protokollwerkzeug.h"
 #include "Werkzeug.h"
@@ -9,19 +11,30 @@
 #include "protocol/Protokoll.h"
 #include "report/Bericht.h"
 #include "report/Berichtdatei.h"
+#include "verbund/Kennung.h"
+#include "verbund/PostgresVerbund.h"
+#include "verbund/Stationsverbund.h"
+#include "verbund/Verbundbericht.h"
 
 namespace gw::werkzeug {
 
 int BefehlReport(const Aufruf& aufruf) {
     const auto& a = aufruf.argumente;
     Berichtformat format = Berichtformat::Rtf;
-    if (a.size() == 3) {
-        if (a[2] == "--text")
+    std::optional<std::string> verbindung;
+    for (std::size_t i = 2; i < a.size(); ++i) {
+        if (a[i] == "--text")
             format = Berichtformat::Text;
-        else if (a[2] == "--csv")
+        else if (a[i] == "--csv")
             format = Berichtformat::Tabelle;
+        else if (a[i] == "--shared" && i + 1 < a.size())
+            verbindung = a[++i];
         else
             return Benutzungsfehler(aufruf.fehler);
+    }
+    if (verbindung && verbund::EnthaeltPasswort(*verbindung)) {
+        aufruf.fehler << verbund::PasswortGehoertNichtHinein << '\n';
+        return ExitBenutzung;
     }
     auto pruefung = PruefungVorbereiten(a[0], a[1], aufruf.fehler);
     if (!pruefung)
@@ -32,13 +45,19 @@ int BefehlReport(const Aufruf& aufruf) {
         return ExitFehler;
     ProtokollSperren(k);
 
+    std::optional<Verbundbericht> gemeinsam;
+    if (verbindung && format != Berichtformat::Tabelle)
+        gemeinsam = verbund::VerbundberichtAbfragen(*verbindung, verbund::KontrollKennung(v, k.Auffuehrung),
+                                                    verbund::PostgresVerbund::Hintergrundfrist);
+    const Verbundbericht* teil = gemeinsam ? &*gemeinsam : nullptr;
+
     const Systemdatumsformat datum;
     switch (format) {
     case Berichtformat::Rtf:
-        aufruf.aus << Dateitext(BerichtRtf(v, k, datum));
+        aufruf.aus << Dateitext(BerichtRtf(v, k, datum, teil));
         break;
     case Berichtformat::Text:
-        aufruf.aus << Dateitext(BerichtKlartext(v, k, datum));
+        aufruf.aus << Dateitext(BerichtKlartext(v, k, datum, teil));
         break;
     case Berichtformat::Tabelle:
         aufruf.aus << BerichtTabelle(v, k);

@@ -44,6 +44,11 @@ const std::string Freigabe = "DELETE FROM gatewardensoft.platz "
                              "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station = $3::text "
                              "RETURNING 1";
 
+// After a break every card may come in once more: the station's seats go.
+const std::string AllesFrei = "DELETE FROM gatewardensoft.platz "
+                              "USING (SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten "
+                              "WHERE kontrolle = $1::bigint AND station = $2::text";
+
 // What the background sends from the queue, with waiting commits: a release
 // decided offline, and a claim decided offline, which records a conflict
 // with both stations and both times when another station holds the seat.
@@ -52,6 +57,8 @@ const std::string Freigabe = "DELETE FROM gatewardensoft.platz "
 const std::string Nachtragsfreigabe =
     "DELETE FROM gatewardensoft.platz "
     "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station = $3::text";
+const std::string NachtragAllesFrei =
+    "DELETE FROM gatewardensoft.platz WHERE kontrolle = $1::bigint AND station = $2::text";
 const std::string Nachtrag =
     "WITH anspruch AS (" + beanspruchen("(SELECT 1) AS eine_zeile") +
     "), "
@@ -164,6 +171,10 @@ Verbundantwort PostgresVerbund::PlatzFreigeben(std::int32_t platz, std::string_v
     return sitzvorgang(Vorgangsart::Freigabe, platz, nummer);
 }
 
+Verbundantwort PostgresVerbund::AlleFreigeben() {
+    return sitzvorgang(Vorgangsart::AlleFreigeben, -1, {});
+}
+
 Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz, std::string_view nummer) {
     Vorgang v = vorgangAnlegen(art, platz, nummer);
     const std::int64_t id = kontrolleId_.load();
@@ -176,10 +187,21 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
     }
     Fehler f;
     const Frist frist = FristIn(einstellungen_.frist);
-    const Ergebnis r = art == Vorgangsart::Anspruch
-                           ? Ausfuehren(scans_.get(), Anspruch,
-                                        {zahl(id), zahl(platz), v.station, zahl(v.zeit), v.nummer}, frist, f)
-                           : Ausfuehren(scans_.get(), Freigabe, {zahl(id), zahl(platz), v.station}, frist, f);
+    Ergebnis r;
+    switch (art) {
+    case Vorgangsart::Anspruch:
+        r = Ausfuehren(scans_.get(), Anspruch, {zahl(id), zahl(platz), v.station, zahl(v.zeit), v.nummer}, frist,
+                       f);
+        break;
+    case Vorgangsart::Freigabe:
+        r = Ausfuehren(scans_.get(), Freigabe, {zahl(id), zahl(platz), v.station}, frist, f);
+        break;
+    default:
+        r = Ausfuehren(scans_.get(), AllesFrei, {zahl(id), v.station}, frist, f);
+        if (r)
+            return Verbundantwort::Erteilt;
+        break;
+    }
     if (r)
         return PQntuples(r.get()) > 0 ? Verbundantwort::Erteilt : Verbundantwort::Besetzt;
     // No answer in time, or none at all: the statement may still arrive, so
@@ -389,6 +411,8 @@ bool PostgresVerbund::senden(PGconn* c, const Vorgang& v, Fehler& f) {
     case Vorgangsart::Freigabe:
         return static_cast<bool>(
             Ausfuehren(c, Nachtragsfreigabe, {id, zahl(v.platz), v.station}, FristIn(Hintergrundfrist), f));
+    case Vorgangsart::AlleFreigeben:
+        return static_cast<bool>(Ausfuehren(c, NachtragAllesFrei, {id, v.station}, FristIn(Hintergrundfrist), f));
     case Vorgangsart::Anspruch:
         // The holder of a seat is always seen by the next statement at the latest.
         for (int versuch = 0; versuch < 5; ++versuch) {

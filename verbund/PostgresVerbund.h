@@ -55,6 +55,7 @@ public:
 
     Verbundantwort PlatzBeanspruchen(std::int32_t platz, std::string_view nummer) override;
     Verbundantwort PlatzFreigeben(std::int32_t platz, std::string_view nummer) override;
+    Verbundantwort AlleFreigeben() override;
     void ScanMelden(std::string_view nummer, std::string_view urteil, std::int16_t modus) override;
     std::optional<std::int32_t> BesucherGesamt() const override;
     bool Offline() const override;

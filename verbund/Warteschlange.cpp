@@ -100,7 +100,7 @@ std::optional<Vorgang> vorgangLesen(std::string_view daten) {
     v.station = l.text();
     v.nummer = l.text();
     v.urteil = l.text();
-    if (!l.fertig() || art < 1 || art > 3)
+    if (!l.fertig() || art < 1 || art > 4)
         return std::nullopt;
     v.art = static_cast<Vorgangsart>(art);
     return v;

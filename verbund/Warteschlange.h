@@ -26,6 +26,7 @@ enum class Vorgangsart : std::uint8_t {
     Anspruch = 1, // a seat admitted while offline
     Freigabe = 2, // a seat taken out while offline
     Scan = 3,     // one line of the shared scan log
+    AlleFreigeben = 4, // every seat of the station freed (after a break), decided while offline
 };
 
 struct Vorgang {
@@ -63,7 +64,7 @@ public:
 
     // The records not yet sent, oldest first.
     const std::deque<Vorgang>& Offen() const { return offen_; }
-    // How many of them claim or release a seat.
+    // How many of them claim or release seats.
     std::size_t OffeneSitzvorgaenge() const { return sitzvorgaenge_; }
 
     // The first `anzahl` records have reached the server. With `sichern` the

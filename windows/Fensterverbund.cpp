@@ -3,19 +3,21 @@
 #include "app/Anwendung.h"
 #include "app/fMain.h"
 #include "core/VeranstaltungLaden.h"
+#include "core/Verbund.h"
 #include "protocol/Protokoll.h"
 #include "protocol/ProtokollLaden.h"
 #include "report/fBericht.h"
 #include "windows/fChecker.h"
 #include "windows/fMusterkarte.h"
 #include "windows/fStart.h"
+#include "windows/fVerbund.h"
 
 namespace gw {
 
 Fensterverbund::Fensterverbund(Anwendung& app, cRegSettings& reg, fMain& hauptfenster, Dateiauswahl& dateiauswahl,
-                               const Wechselmedien& wechselmedien)
+                               const Wechselmedien& wechselmedien, Verbunddienst* verbunddienst)
     : app_(app), reg_(reg), hauptfenster_(hauptfenster), dateiauswahl_(dateiauswahl), wechselmedien_(wechselmedien),
-      checkeranschluss_(reg, hauptfenster) {
+      checkeranschluss_(reg, hauptfenster), verbunddienst_(verbunddienst) {
     hauptfenster_.VeranstaltungPruefen = [this] {
         Start().VeranstaltungPruefen();
         hauptfenster_.hide();
@@ -31,6 +33,11 @@ Fensterverbund::Fensterverbund(Anwendung& app, cRegSettings& reg, fMain& hauptfe
         hauptfenster_.hide();
         start.BerichtZuAndererDatei();
     };
+    if (verbunddienst_)
+        hauptfenster_.GemeinsameKontrolle = [this] {
+            fVerbund dialog(app_, reg_, nullptr, &hauptfenster_);
+            dialog.exec();
+        };
 }
 
 Fensterverbund::~Fensterverbund() = default;
@@ -43,7 +50,7 @@ fStart& Fensterverbund::Start() {
 
 fChecker& Fensterverbund::Checker() {
     if (!checker_) {
-        checker_ = std::make_unique<fChecker>(app_, checkeranschluss_);
+        checker_ = std::make_unique<fChecker>(app_, checkerende_);
         checker_->setZugangswahl(&Start());
     }
     return *checker_;
@@ -56,8 +63,12 @@ fMusterkarte& Fensterverbund::Musterkarte() {
 }
 
 fBericht& Fensterverbund::Bericht() {
-    if (!bericht_)
+    if (!bericht_) {
         bericht_ = std::make_unique<fBericht>(app_, checkeranschluss_);
+        if (verbunddienst_)
+            bericht_->setVerbundbericht(
+                [this] { return verbunddienst_->Bericht(app_.einstellungen, app_.veranstaltung, app_.kontrolle); });
+    }
     return *bericht_;
 }
 
@@ -85,7 +96,28 @@ void Fensterverbund::BerichtAusListe(int index) {
 
 void Fensterverbund::HauptfensterZeigen() { checkeranschluss_.HauptfensterZeigen(); }
 
-void Fensterverbund::CheckerUebernehmen(bool mehrereEingaenge) { Checker().KontrolleUebernehmen(mehrereEingaenge); }
+void Fensterverbund::CheckerUebernehmen(bool mehrereEingaenge) {
+    fChecker& checker = Checker();
+    Verbund* verbund = nullptr;
+    if (verbunddienst_)
+        verbund = verbunddienst_->Starten(app_.einstellungen, app_.veranstaltung, app_.kontrolle);
+    checker.setVerbund(verbund);
+    checker.KontrolleUebernehmen(mehrereEingaenge);
+}
+
+void Fensterverbund::Checkerende::KontrolllisteSpeichern(const Kontrollliste& liste) {
+    f_.checkeranschluss_.KontrolllisteSpeichern(liste);
+}
+
+void Fensterverbund::Checkerende::ProtokolleAnzeigen() { f_.checkeranschluss_.ProtokolleAnzeigen(); }
+
+void Fensterverbund::Checkerende::HauptfensterZeigen() {
+    if (f_.verbunddienst_) {
+        f_.Checker().setVerbund(nullptr);
+        f_.verbunddienst_->Beenden();
+    }
+    f_.checkeranschluss_.HauptfensterZeigen();
+}
 
 void Fensterverbund::MusterkartenUebernehmen() { Musterkarte().MusterkartenUebernehmen(); }
 

@@ -4,12 +4,14 @@
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
 #include "core/Kartenauswertung.h"
+#include "core/Verbund.h"
 #include "protocol/LetzteKontrollen.h"
 #include "protocol/Protokoll.h"
 #include "sound/Tonausgabe.h"
 #include "windows/Checkeranschluss.h"
 #include "app/Datumstext.h"
 #include "windows/Umbruchknopf.h"
+#include "windows/Verbundanzeige.h"
 #include "windows/Zugangswahl.h"
 
 #include <QApplication>
@@ -110,6 +112,11 @@ void fChecker::setZugangswahl(Zugangswahl* wahl) { zugangswahl_ = wahl; }
 
 void fChecker::setPlatzspeicher(Platzspeicher* speicher) {
     speicher_ = speicher ? speicher : protokollspeicher_.get();
+}
+
+void fChecker::setVerbund(Verbund* verbund) {
+    verbund_ = verbund;
+    verbundanzeige_->setVerbund(verbund);
 }
 
 void fChecker::Faerben(QWidget& w, const QColor& hinten, const QColor& schrift) {
@@ -244,6 +251,7 @@ void fChecker::Aufbauen() {
     TimerDatum_ = new QTimer(this);
     TimerDatum_->setObjectName(QStringLiteral("TimerDatum"));
     TimerDatum_->start(UhrIntervall);
+    verbundanzeige_ = new Verbundanzeige(*fraVeranstaltung_, *fraFenster_, this);
 
     // Only the scanner's text box takes the keyboard focus: a click on any
     // other control leaves it there, so no scanned digit lands elsewhere.
@@ -348,8 +356,9 @@ void fChecker::cmdCheck_Click() {
     const std::string nummer = text.toStdString();
     Kontrolle& k = app_.kontrolle;
     KarteAuswerten(nummer, app_.veranstaltung, k,
-                   Auswertungsdienste{*this, static_cast<Signalgeber&>(*this), app_.bediener(), *speicher_});
+                   Auswertungsdienste{*this, static_cast<Signalgeber&>(*this), app_.bediener(), *speicher_, verbund_});
     ZaehlerAnzeigen();
+    verbundanzeige_->Auffrischen();
 
     if (k.LogPosition < 0 || k.LogPosition >= LogZeilen)
         k.LogPosition = 0;
@@ -463,6 +472,8 @@ void fChecker::cmdNachPause_Click() {
     Kontrolle& k = app_.kontrolle;
     k.Platzstatus.assign(static_cast<std::size_t>(v.platzAnzahl()), 0);
     ZaehlerZuruecksetzen(k);
+    if (verbund_) // this door's seats are free for the other doors too
+        verbund_->AlleFreigeben();
 
     txtBarcode_->clear();
     labScan_->clear();

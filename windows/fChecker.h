@@ -29,6 +29,8 @@ namespace gw {
 struct Anwendung;
 class Checkeranschluss;
 class Platzspeicher;
+class Verbund;
+class Verbundanzeige;
 class Zugangswahl;
 
 // Enters the check in the records at the top of the recent-checks list,
@@ -50,6 +52,9 @@ public:
     void setZugangswahl(Zugangswahl* wahl);
     // Where admissions are stored; null: the open protocol file.
     void setPlatzspeicher(Platzspeicher* speicher);
+    // The check shared with other doors, asked before a card is admitted and
+    // shown beside the counters; null: this station checks alone.
+    void setVerbund(Verbund* verbund);
 
     // Fills the window for the check left in the records and shows it with
     // the focus in txtBarcode: the hand-over at the end of the setup.
@@ -110,6 +115,8 @@ private:
     Zugangswahl* zugangswahl_ = nullptr;
     Platzspeicher* speicher_ = nullptr;
     std::unique_ptr<Platzspeicher> protokollspeicher_;
+    Verbund* verbund_ = nullptr;
+    Verbundanzeige* verbundanzeige_ = nullptr;
     std::int16_t BlinkZaehler_ = 0;
     bool anordnend_ = false;
 

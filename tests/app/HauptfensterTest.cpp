@@ -180,7 +180,7 @@ private slots:
         for (const char* name : {"m_protokolle", "m_Hilfe", "m_popup"})
             QVERIFY2(Element<QMenu>(name), name);
         for (const char* name : {"m_protokolle_trenn", "m_protokolle_AndereDatei", "m_Hilfe_Hilfe",
-                                 "m_Hilfe_Über", "m_popup_deaktivieren", "m_popup_esc"})
+                                 "m_Hilfe_Über", "m_popup_deaktivieren", "m_popup_gemeinsam", "m_popup_esc"})
             QVERIFY2(Element<QAction>(name), name);
         QCOMPARE(start->hauptfenster()->findChildren<QAction*>("m_protokolle_item").size(), 10);
         for (const char* name :

@@ -27,6 +27,10 @@ public:
         aufrufe_.push_back("Freigabe " + std::to_string(platz) + " " + std::string(nummer));
         return antwort();
     }
+    Verbundantwort AlleFreigeben() override {
+        aufrufe_.push_back("Alle frei");
+        return antwort();
+    }
     void ScanMelden(std::string_view nummer, std::string_view urteil, std::int16_t modus) override {
         aufrufe_.push_back("Scan " + std::string(nummer) + " " + std::string(urteil) + " " +
                            std::to_string(modus));

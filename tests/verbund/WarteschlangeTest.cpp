@@ -41,21 +41,22 @@ protected:
 TEST_F(Schlange, BehaeltReihenfolgeUndStandUeberEinenNeustart) {
     const std::vector<Vorgang> alle{
         vorgang(Vorgangsart::Anspruch, 1), vorgang(Vorgangsart::Scan, 1), vorgang(Vorgangsart::Freigabe, 1),
-        vorgang(Vorgangsart::Scan, 2, std::string("a\tb\r\n\0c", 7)), vorgang(Vorgangsart::Anspruch, 32766)};
+        vorgang(Vorgangsart::Scan, 2, std::string("a\tb\r\n\0c", 7)), vorgang(Vorgangsart::AlleFreigeben, -1),
+        vorgang(Vorgangsart::Anspruch, 32766)};
     {
         Warteschlange w;
         ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
         for (const Vorgang& v : alle)
             ASSERT_FALSE(w.Anhaengen(v, v.art != Vorgangsart::Scan));
-        EXPECT_EQ(w.OffeneSitzvorgaenge(), 3u);
+        EXPECT_EQ(w.OffeneSitzvorgaenge(), 4u);
         ASSERT_FALSE(w.Erledigt(2, true));
-        EXPECT_EQ(w.OffeneSitzvorgaenge(), 2u);
+        EXPECT_EQ(w.OffeneSitzvorgaenge(), 3u);
     }
     Warteschlange w;
     ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
     EXPECT_EQ(offen(w), std::vector<Vorgang>(alle.begin() + 2, alle.end()));
-    EXPECT_EQ(w.OffeneSitzvorgaenge(), 2u);
-    ASSERT_FALSE(w.Erledigt(3, false));
+    EXPECT_EQ(w.OffeneSitzvorgaenge(), 3u);
+    ASSERT_FALSE(w.Erledigt(4, false));
     EXPECT_TRUE(w.Offen().empty());
     EXPECT_EQ(w.Erledigt(1, false), std::errc::invalid_argument);
 }

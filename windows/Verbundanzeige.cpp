@@ -1,0 +1,76 @@
+#include "windows/Verbundanzeige.h"
+
+#include "app/Klartext.h"
+#include "core/Verbund.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace gw {
+
+namespace {
+
+const QColor Grau{96, 96, 96};
+const QColor Bernstein{150, 90, 0};
+
+void Schriftfarbe(QLabel& l, const QColor& farbe) {
+    QPalette p = l.palette();
+    p.setColor(QPalette::WindowText, farbe);
+    l.setPalette(p);
+}
+
+} // namespace
+
+Verbundanzeige::Verbundanzeige(QWidget& besucherRahmen, QWidget& fensterRahmen, QObject* eltern)
+    : QObject(eltern) {
+    labBesucherGesamt_ = Textlabel(QString(), &besucherRahmen);
+    labBesucherGesamt_->setObjectName(QStringLiteral("labBesucherGesamt"));
+    labBesucherGesamt_->setGeometry(136, 74, 90, 18);
+    labBesucherGesamt_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labBesucherGesamt_->setToolTip(QStringLiteral("Besucher im Saal, an allen Stationen der gemeinsamen Kontrolle"));
+    Schriftfarbe(*labBesucherGesamt_, Grau);
+
+    labVerbund_ = Textlabel(QString(), &fensterRahmen);
+    labVerbund_->setObjectName(QStringLiteral("labVerbund"));
+    labVerbund_->setGeometry(12, 306, 222, 18);
+
+    for (QLabel* l : {labBesucherGesamt_, labVerbund_}) {
+        l->setFocusPolicy(Qt::NoFocus);
+        l->hide();
+    }
+    TimerVerbund_ = new QTimer(this);
+    TimerVerbund_->setObjectName(QStringLiteral("TimerVerbund"));
+    TimerVerbund_->setInterval(Intervall);
+    connect(TimerVerbund_, &QTimer::timeout, this, &Verbundanzeige::Auffrischen);
+}
+
+void Verbundanzeige::setVerbund(const Verbund* verbund) {
+    verbund_ = verbund;
+    labBesucherGesamt_->setVisible(verbund_ != nullptr);
+    labVerbund_->setVisible(verbund_ != nullptr);
+    if (verbund_)
+        TimerVerbund_->start();
+    else
+        TimerVerbund_->stop();
+    Auffrischen();
+}
+
+void Verbundanzeige::Auffrischen() {
+    if (!verbund_)
+        return;
+    const auto gesamt = verbund_->BesucherGesamt();
+    labBesucherGesamt_->setText(QStringLiteral("gesamt: ") +
+                                (gesamt ? QString::number(*gesamt) : QStringLiteral("–")));
+    if (verbund_->Offline()) {
+        labVerbund_->setText(QStringLiteral("Gemeinsame Kontrolle: offline"));
+        labVerbund_->setToolTip(QStringLiteral("Der Server antwortet nicht. Diese Station prüft allein und trägt "
+                                               "nach, sobald er wieder erreichbar ist."));
+        Schriftfarbe(*labVerbund_, Bernstein);
+    } else {
+        labVerbund_->setText(QStringLiteral("Gemeinsame Kontrolle: verbunden"));
+        labVerbund_->setToolTip(QString());
+        Schriftfarbe(*labVerbund_, Grau);
+    }
+}
+
+} // namespace gw

@@ -1,0 +1,38 @@
+#pragma once
+// What the checker window shows of a check shared with other doors: next to
+// "Besucher" the visitors inside across all stations, and below the clock a
+// small, calm mark whether the station is joined or decides alone
+// (offline). Refreshed every second and after each scan from what the
+// Verbund last heard, which never waits for the server. Without a Verbund
+// nothing of it is shown.
+
+#include <QObject>
+
+class QLabel;
+class QTimer;
+class QWidget;
+
+namespace gw {
+
+class Verbund;
+
+class Verbundanzeige final : public QObject {
+    Q_OBJECT
+public:
+    // The count goes into besucherRahmen (the event frame, beside labBesucher),
+    // the mark into fensterRahmen (below the clock).
+    Verbundanzeige(QWidget& besucherRahmen, QWidget& fensterRahmen, QObject* eltern);
+
+    void setVerbund(const Verbund* verbund);
+    void Auffrischen();
+
+    static constexpr int Intervall = 1000; // ms
+
+private:
+    const Verbund* verbund_ = nullptr;
+    QLabel* labBesucherGesamt_;
+    QLabel* labVerbund_;
+    QTimer* TimerVerbund_;
+};
+
+} // namespace gw
