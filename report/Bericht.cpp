@@ -125,7 +125,7 @@ void Verbundteil(std::string& rtf, const Veranstaltung& v, const Verbundbericht&
         const int b = BlockDesPlatzes(v, k.platz);
         std::string zeile = "Karte " + k.nummer;
         if (b >= 0)
-            zeile += " (" + Element(v.BlockName, b) + ")";
+            zeile += " (" + BlockBezeichnung(v, static_cast<std::int16_t>(b)) + ")";
         zeile += ": zuerst " + k.inhaber + " (" + Zeitangabe(k.zeitInhaber, f) + "), dann " + k.nachtrag + " (" +
                  Zeitangabe(k.zeitNachtrag, f) + ", offline)";
         rtf += RtfText(zeile);

@@ -81,7 +81,9 @@ std::optional<Verbundbericht> Stationsverbund::Bericht(const Einstellungen& e, c
 void Stationsverbund::Beenden() {
     if (!verbund_)
         return;
-    verbund_->Abgleichen(Abgleichfrist);
+    // A server that is away gets no wait: the queue keeps it all for the next start.
+    if (!verbund_->Offline())
+        verbund_->Abgleichen(Abgleichfrist);
     verbund_.reset();
 }
 

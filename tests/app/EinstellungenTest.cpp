@@ -183,6 +183,35 @@ TEST_F(Einstellungsspeicher, KnopfschalterFolgenDemZahlwert) {
     }
 }
 
+TEST_F(Einstellungsspeicher, GemeinsameKontrolleKommtZurueckUndIhreFristBleibtImRahmen) {
+    Einstellungen e;
+    EinstellungenLaden(reg, e);
+    EXPECT_EQ(e.GemeinsamVerbindung, ""); // nothing set: the station checks alone
+    EXPECT_EQ(e.GemeinsamStation, "");
+    EXPECT_EQ(e.GemeinsamFristMs, 300);
+
+    e.GemeinsamVerbindung = "host=saal dbname=karten user=tür";
+    e.GemeinsamStation = "Tür Nord";
+    e.GemeinsamFristMs = 750;
+    ASSERT_TRUE(GemeinsameKontrolleSpeichern(reg, e));
+    Einstellungen neu;
+    EinstellungenLaden(reg, neu);
+    EXPECT_EQ(neu.GemeinsamVerbindung, e.GemeinsamVerbindung);
+    EXPECT_EQ(neu.GemeinsamStation, e.GemeinsamStation);
+    EXPECT_EQ(neu.GemeinsamFristMs, 750);
+
+    const struct {
+        const char* gespeichert;
+        std::int32_t frist;
+    } faelle[] = {{"50", 50}, {"5000", 5000}, {"49", 300}, {"5001", 300}, {"-1", 300}, {"abc", 300}, {"", 300}};
+    for (const auto& f : faelle) {
+        ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regSharedTimeoutMs"),
+                                     QString::fromUtf8(f.gespeichert)));
+        EinstellungenLaden(reg, neu);
+        EXPECT_EQ(neu.GemeinsamFristMs, f.frist) << '"' << f.gespeichert << '"';
+    }
+}
+
 TEST(Zahlwert, LiestDieFuehrendeZahlWieEinstellungenSieMeinen) {
     struct Fall {
         const char* text;

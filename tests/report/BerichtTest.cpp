@@ -6,6 +6,7 @@
 #include "report/Berichtdatei.h"
 #include "report/RtfDokument.h"
 #include "tests/report/Kleinbericht.h"
+#include "tests/support/FesteDatumsformate.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -169,6 +170,49 @@ TEST(BerichtKlartext, AbsaetzeOhneSteuerwoerter) {
                                                    "Eingang nicht zugelassen\r\n\r\n"
                                                    "Loge [2 Plätze]\r\n\r\n"
                                                    "\r\n");
+}
+
+// The part of a shared check follows the blocks; its texts from stations
+// and scans stay text, and the station's own report above is unchanged.
+TEST(BerichtKlartext, GemeinsameKontrolleJeStationUndIhreKonflikte) {
+    const auto [v, k] = Kleinveranstaltung();
+    const std::string allein = BerichtKlartext(v, k, test::FesteDatumsformate());
+    Verbundbericht verbund;
+    verbund.stationen = {{"Tür Nord", 2, 5, 1, 1, 9, 3, 10.5, 10.75},
+                         {"Süd {\\b0}\\par", 1, 1, 0, 0, 1, 0, std::nullopt, std::nullopt}};
+    verbund.konflikte = {{2, "1234\\rtf", "Tür Nord", 10.5, "Süd {\\b0}\\par", 10.625},
+                         {200, "0000", "A", 1, "B", 2}};
+    const std::string text = BerichtKlartext(v, k, test::FesteDatumsformate(), &verbund);
+    ASSERT_EQ(text.substr(0, allein.size() - 2), allein.substr(0, allein.size() - 2));
+    EXPECT_EQ(text.substr(allein.size() - 2),
+              "-------------------------------------------------\r\n"
+              "Gemeinsame Kontrolle\r\n"
+              "Besucher im Saal (alle Stationen): 3\r\n\r\n"
+              "Station Tür Nord\r\n"
+              "Im Saal: 2\r\n"
+              "Eingelassen: 5, ausgetragen: 1, bereits gescannt: 1\r\n"
+              "Scans: 9, davon offline: 3\r\n"
+              "Erster Scan: KD(10.5) LZ(10.5), letzter Scan: KD(10.75) LZ(10.75)\r\n\r\n"
+              "Station Süd {\\b0}\\par\r\n"
+              "Im Saal: 1\r\n"
+              "Eingelassen: 1, ausgetragen: 0, bereits gescannt: 0\r\n"
+              "Scans: 1, davon offline: 0\r\n\r\n"
+              "Konflikte (an zwei Stationen eingelassen, während eine offline war): 2\r\n"
+              "Karte 1234\\rtf (Parkett [Reihe 1-20]): zuerst Tür Nord (KD(10.5) LZ(10.5)), dann Süd {\\b0}\\par (KD(10.625) "
+              "LZ(10.625), offline)\r\n"
+              "Karte 0000: zuerst A (KD(1) LZ(1)), dann B (KD(2) LZ(2), offline)\r\n\r\n"
+              "\r\n");
+
+    verbund.konflikte.clear();
+    EXPECT_NE(BerichtKlartext(v, k, test::FesteDatumsformate(), &verbund).find("\r\nKeine Konflikte\r\n"),
+              std::string::npos);
+    const Verbundbericht ohneServer{{}, {}, "Der Server hat nicht rechtzeitig geantwortet."};
+    EXPECT_EQ(BerichtKlartext(v, k, test::FesteDatumsformate(), &ohneServer).substr(allein.size() - 2),
+              "-------------------------------------------------\r\n"
+              "Gemeinsame Kontrolle\r\n"
+              "Die Zahlen der Stationen können nicht abgefragt werden: Der Server hat nicht rechtzeitig "
+              "geantwortet.\r\n\r\n"
+              "\r\n");
 }
 
 TEST(GescannteKarten, ZaehltPlaetzeDerenKarteDrinIst) {

@@ -164,6 +164,31 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("\nGatewardensoft-Datei: /daten/Gala\\2026.gwd\n")));
     }
 
+    // A shared check adds its stations, asked again at each fill; a source
+    // that knows no such check leaves the station's own report.
+    void gemeinsameKontrolleFolgtDenBloecken() {
+        int gefragt = 0;
+        std::optional<Verbundbericht> antwort = Verbundbericht{{{"Tür Nord", 2, 3, 1, 0, 4, 1, {}, {}}}, {}, {}};
+        fenster_->setVerbundbericht([&] {
+            ++gefragt;
+            return antwort;
+        });
+        fenster_->TextFuellen();
+        QCOMPARE(gefragt, 1);
+        const QString text = feld()->document()->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("\nGemeinsame Kontrolle\nBesucher im Saal (alle Stationen): 2\n\n"
+                                             "Station Tür Nord\nIm Saal: 2\n")));
+        QVERIFY(text.contains(QStringLiteral("\nKeine Konflikte\n")));
+        Verbundbericht erwartet = *antwort;
+        QCOMPARE(fenster_->RtfInhalt(),
+                 BerichtRtf(app_->veranstaltung, app_->kontrolle, Systemdatumsformat(), &erwartet));
+
+        antwort.reset();
+        fenster_->TextFuellen();
+        QCOMPARE(gefragt, 2);
+        QCOMPARE(fenster_->RtfInhalt(), erwartetesRtf());
+    }
+
     void speichertRtfTextUndTabelle() {
         speichern(1, datei("b.rtf"));
         QCOMPARE(dialoge_.titel, QStringLiteral("Bericht speichern"));

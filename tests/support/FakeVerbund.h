@@ -49,4 +49,27 @@ private:
     std::vector<std::string>& aufrufe_;
 };
 
+// The station's way to shared checks without a server: hands out one
+// FakeVerbund, records what it was asked with, and answers reports from a
+// field.
+class FakeVerbunddienst : public Verbunddienst {
+    std::vector<std::string>& aufrufe_;
+
+public:
+    explicit FakeVerbunddienst(std::vector<std::string>& aufrufe) : aufrufe_(aufrufe), verbund(aufrufe) {}
+
+    FakeVerbund verbund;
+    std::optional<Verbundbericht> bericht;
+
+    Verbund* Starten(const Einstellungen& e, const Veranstaltung& v, const Kontrolle&) override {
+        aufrufe_.push_back("Starten " + e.GemeinsamVerbindung + " " + v.Name);
+        return &verbund;
+    }
+    void Beenden() override { aufrufe_.push_back("Beenden"); }
+    std::optional<Verbundbericht> Bericht(const Einstellungen& e, const Veranstaltung&, const Kontrolle&) override {
+        aufrufe_.push_back("Bericht " + e.GemeinsamVerbindung);
+        return bericht;
+    }
+};
+
 } // namespace gw::test

@@ -7,7 +7,11 @@
 #include "../core/Testveranstaltung.h"
 #include "Hintergrundprozess.h"
 #include "Serverumgebung.h"
+#include "FakeBediener.h"
+#include "core/Datum.h"
 #include "verbund/Schema.h"
+#include "verbund/Stationsverbund.h"
+#include "verbund/Verbundbericht.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -155,6 +159,122 @@ TEST_F(Gemeinsam, OhneAntwortEntscheidetDieStationSofortSelbst) {
               "2 Tür A,3 Tür A");
     EXPECT_EQ(sql("SELECT count(*) FROM gatewardensoft.konflikt"), "0");
     EXPECT_EQ(a->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Erteilt);
+}
+
+// After a break a door frees its own seats, in their order with the
+// decisions around it, also while it decides alone.
+TEST_F(Gemeinsam, NachDerPauseGehenNurDieEigenenPlaetze) {
+    auto a = station("Tür A", nullptr, std::nullopt, 200ms);
+    auto b = station("Tür B");
+    ASSERT_EQ(a->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
+    ASSERT_EQ(a->PlatzBeanspruchen(2, "karte 2"), Verbundantwort::Erteilt);
+    ASSERT_EQ(b->PlatzBeanspruchen(3, "karte 3"), Verbundantwort::Erteilt);
+    EXPECT_EQ(a->AlleFreigeben(), Verbundantwort::Erteilt);
+    EXPECT_EQ(sql("SELECT string_agg(platz || ' ' || station, ',' ORDER BY platz) FROM gatewardensoft.platz"),
+              "3 Tür B");
+    ASSERT_EQ(a->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
+
+    test::Server().anhalten();
+    EXPECT_EQ(a->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Offline);
+    EXPECT_EQ(a->AlleFreigeben(), Verbundantwort::Offline);
+    EXPECT_EQ(a->PlatzBeanspruchen(5, "karte 5"), Verbundantwort::Offline);
+    test::Server().fortsetzen();
+    EXPECT_TRUE(a->Abgleichen(20s));
+    EXPECT_EQ(sql("SELECT string_agg(platz || ' ' || station, ',' ORDER BY platz) FROM gatewardensoft.platz"),
+              "3 Tür B,5 Tür A");
+}
+
+TEST_F(Gemeinsam, DerBerichtNenntJedeStationUndJedenKonflikt) {
+    const std::string kennung = kontrolle.kennung;
+    // Never shared here: no tables yet, and then no such check.
+    EXPECT_EQ(VerbundberichtAbfragen(verbindung, kennung, 3s), std::nullopt);
+    auto a = station("Tür A");
+    auto b = station("Tür B");
+    EXPECT_EQ(VerbundberichtAbfragen(verbindung, std::string(64, '0'), 3s), std::nullopt);
+
+    ASSERT_EQ(a->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
+    ASSERT_EQ(a->PlatzBeanspruchen(2, "karte 2"), Verbundantwort::Erteilt);
+    ASSERT_EQ(b->PlatzBeanspruchen(2, "karte 2"), Verbundantwort::Besetzt);
+    a->ScanMelden("karte 1", "Karte gültig", 0);
+    a->ScanMelden("karte 2", "Karte gültig", 0);
+    b->ScanMelden("karte 2", "Karte bereits gescannt!", 0);
+    b->ScanMelden("12", "Zahl ist nicht 14stellig", 0);
+    ASSERT_TRUE(a->Abgleichen(5s) && b->Abgleichen(5s));
+    const std::int64_t inhaber = 1'767'261'600'000'000; // 2026-01-01 10:00 UTC
+    sql("INSERT INTO gatewardensoft.konflikt SELECT id, 42, 2, 'karte 2', 'Tür A', timestamptz 'epoch' + " +
+        std::to_string(inhaber) + " * interval '1 microsecond', 'Tür B', timestamptz 'epoch' + " +
+        std::to_string(inhaber + 90'000'000) + " * interval '1 microsecond' FROM gatewardensoft.kontrolle");
+
+    const auto bericht = VerbundberichtAbfragen(verbindung, kennung, 3s);
+    ASSERT_TRUE(bericht);
+    EXPECT_EQ(bericht->fehler, "");
+    ASSERT_EQ(bericht->stationen.size(), 2u);
+    const Stationszahlen& sa = bericht->stationen[0];
+    const Stationszahlen& sb = bericht->stationen[1];
+    EXPECT_EQ(sa.station, "Tür A");
+    EXPECT_EQ(std::tie(sa.drin, sa.eingelassen, sa.ausgetragen, sa.mehrfach, sa.scans, sa.offline),
+              std::make_tuple(2, 2, 0, 0, 2, 0));
+    EXPECT_EQ(sb.station, "Tür B");
+    EXPECT_EQ(std::tie(sb.drin, sb.eingelassen, sb.ausgetragen, sb.mehrfach, sb.scans, sb.offline),
+              std::make_tuple(0, 0, 0, 1, 2, 0));
+    ASSERT_TRUE(sa.ersterScan && sa.letzterScan);
+    EXPECT_LE(*sa.ersterScan, *sa.letzterScan);
+    EXPECT_NEAR(*sa.letzterScan, Systemuhr().jetzt(), 60.0 / 86400);
+    ASSERT_EQ(bericht->konflikte.size(), 1u);
+    const Platzkonflikt& k = bericht->konflikte[0];
+    EXPECT_EQ(std::tie(k.platz, k.nummer, k.inhaber, k.nachtrag), std::make_tuple(2, std::string("karte 2"),
+                                                                                  std::string("Tür A"),
+                                                                                  std::string("Tür B")));
+    EXPECT_DOUBLE_EQ(k.zeitInhaber, LokaleTage(inhaber));
+    EXPECT_NEAR(k.zeitNachtrag - k.zeitInhaber, 90.0 / 86400, 1e-9);
+
+    const auto ohneServer = VerbundberichtAbfragen("host=gibt-es-nicht.invalid dbname=gw", kennung, 3s);
+    ASSERT_TRUE(ohneServer);
+    EXPECT_TRUE(ohneServer->fehler.starts_with("Der Rechnername")) << ohneServer->fehler;
+    EXPECT_TRUE(ohneServer->stationen.empty());
+}
+
+// The station's start of a shared check: only with a connection, never with
+// a password from the settings, the operator told when the server is away.
+TEST_F(Gemeinsam, DieStationStartetNurWasEingestelltIst) {
+    test::FakeBediener bediener;
+    Stationsverbund dienst(bediener);
+    const Veranstaltung v = test::TestVeranstaltung();
+    Kontrolle k = test::TestKontrolle(v);
+    k.ProtokollPfad = ordner.pfad("Station.000");
+    Einstellungen e;
+    EXPECT_EQ(dienst.Starten(e, v, k), nullptr);
+    EXPECT_EQ(dienst.Bericht(e, v, k), std::nullopt);
+
+    e.GemeinsamVerbindung = verbindung + " password=geheim";
+    EXPECT_EQ(dienst.Starten(e, v, k), nullptr);
+    ASSERT_EQ(bediener.meldungen.size(), 1u);
+    EXPECT_TRUE(bediener.meldungen[0].text.starts_with(PasswortGehoertNichtHinein));
+    EXPECT_EQ(dienst.Bericht(e, v, k), std::nullopt);
+
+    e.GemeinsamVerbindung = verbindung;
+    e.GemeinsamStation = "Kasse 3";
+    Verbund* verbund = dienst.Starten(e, v, k);
+    ASSERT_NE(verbund, nullptr);
+    EXPECT_EQ(bediener.meldungen.size(), 1u);
+    EXPECT_EQ(verbund->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Erteilt);
+    verbund->ScanMelden("karte 4", "Karte gültig", 0);
+    dienst.Beenden(); // the log line reaches the server before the connection closes
+    EXPECT_EQ(sql("SELECT station || ' ' || nummer FROM gatewardensoft.scan"), "Kasse 3 karte 4");
+    const auto bericht = dienst.Bericht(e, v, k);
+    ASSERT_TRUE(bericht);
+    ASSERT_EQ(bericht->stationen.size(), 1u);
+    EXPECT_EQ(bericht->stationen[0].drin, 1);
+
+    // A server out of reach: said once, and the station checks alone.
+    e.GemeinsamVerbindung = verbindung.substr(0, verbindung.find(" port=")) + " port=1 dbname=gw";
+    verbund = dienst.Starten(e, v, k);
+    ASSERT_NE(verbund, nullptr);
+    ASSERT_EQ(bediener.meldungen.size(), 2u);
+    EXPECT_TRUE(bediener.meldungen[1].text.starts_with("Keine Verbindung zur gemeinsamen Kontrolle."));
+    EXPECT_EQ(bediener.meldungen[1].titel, "Gemeinsame Kontrolle");
+    EXPECT_EQ(verbund->PlatzBeanspruchen(5, "karte 5"), Verbundantwort::Offline);
+    dienst.Beenden();
 }
 
 TEST_F(Gemeinsam, AbgelehnteAnmeldungWirdKlarBenannt) {

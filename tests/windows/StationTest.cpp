@@ -5,6 +5,7 @@
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
+#include "FakeVerbund.h"
 #include "VorbereiteteKontrolle.h"
 
 #include "app/Anwendung.h"
@@ -230,6 +231,59 @@ private slots:
         QVERIFY(haupt.isHidden());
         QCOMPARE(app.einstellungen.LetzteKontrollen[0].File, pfad);
         bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+    }
+
+    // A shared check, set up from the hidden menu: started at the hand-over
+    // to the checker window, shown there, ended with the check, and asked
+    // for the report.
+    void gemeinsameKontrolleVomVerstecktenMenueBisZumBericht() {
+        Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
+        cRegSettings reg;
+        Programmstart start(app, reg, programm_.path());
+        QVERIFY(start.starten());
+        fMain& haupt = *start.hauptfenster();
+        haupt.show();
+        std::vector<std::string> aufrufe;
+        FakeVerbunddienst dienst(aufrufe);
+        Fensterverbund fenster(app, reg, haupt, auswahl_, medien_, &dienst);
+
+        // The dialog is modal: filled and confirmed once it is up.
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != QStringLiteral("fVerbund"))
+                return;
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtVerbindung"))->setText(QStringLiteral("host=saal"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtStation"))->setText(QStringLiteral("Tür Nord"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
+        haupt.findChild<QAction*>(QStringLiteral("m_popup_gemeinsam"))->trigger();
+        QCOMPARE(app.einstellungen.GemeinsamVerbindung, std::string("host=saal"));
+        QSettings gespeichert(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Billetmachine"),
+                              QStringLiteral("Gatewardensoft"));
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regSharedStation")).toString(),
+                 QStringLiteral("Tür Nord"));
+
+        const std::string pfad = daten_.filePath(QStringLiteral("Verbund.gwd")).toStdString();
+        QVERIFY(VeranstaltungsdateiSchreiben(DemoVeranstaltung(uhr_.zeit), "5.09", pfad));
+        einrichten(haupt, pfad, false);
+        QCOMPARE(aufrufe, std::vector<std::string>{"Starten host=saal " + app.veranstaltung.Name});
+        QVERIFY(In("fChecker", "labVerbund")->isVisible());
+        dienst.verbund.antworten = {Verbundantwort::Besetzt};
+        const std::string nord = KarteFuer(app.veranstaltung, 0, 5);
+        scannen(nord);
+        QCOMPARE(ergebnis(), QStringLiteral("Karte bereits gescannt!"));
+
+        bediener_.antworten = {Antwort::Ja};
+        Klick("fChecker", "cmdEsc");
+        QVERIFY(haupt.isVisible());
+        QCOMPARE(aufrufe.back(), std::string("Beenden"));
+        QVERIFY(!In("fChecker", "labVerbund")->isVisibleTo(Fenster("fChecker")));
+
+        dienst.bericht = Verbundbericht{{{"Tür Süd", 1, 1, 0, 0, 1, 0, {}, {}}}, {}, {}};
+        haupt.findChild<QMenu*>(QStringLiteral("m_protokolle"))->actions().at(0)->trigger();
+        QCOMPARE(aufrufe.back(), std::string("Bericht host=saal"));
+        QVERIFY(In<QTextEdit>("fBericht", "rtfBericht")->toPlainText().contains(QStringLiteral("\nStation Tür Süd\n")));
+        Fenster("fBericht")->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
     }
 
     void musterkartenVomHauptfensterAus() {

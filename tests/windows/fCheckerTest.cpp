@@ -5,6 +5,7 @@
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
+#include "FakeVerbund.h"
 
 #include "app/Anwendung.h"
 #include "app/RegSettings.h"
@@ -479,6 +480,55 @@ private slots:
         QCOMPARE(text("labErgebnis"), QStringLiteral("Karte bereits gescannt!"));
         QCOMPARE(text("labBesucher"), QStringLiteral("2"));
         QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 1);
+    }
+
+    // A check shared with other doors: a seat held elsewhere is a second
+    // scan here, the count across doors and the offline mark follow the
+    // Verbund without a scan, and re-admission frees this door's seats.
+    void gemeinsameKontrolleZeigtZahlUndOfflineMarke() {
+        QVERIFY(oeffnen());
+        for (const char* name : {"labBesucherGesamt", "labVerbund"})
+            QVERIFY2(!el(name)->isVisibleTo(t->fenster.get()), name); // alone: as always
+        std::vector<std::string> aufrufe;
+        FakeVerbund verbund(aufrufe);
+        verbund.antworten = {Verbundantwort::Besetzt};
+        t->fenster->setVerbund(&verbund);
+        QCOMPARE(text("labBesucherGesamt"), QStringLiteral("gesamt: –"));
+        QCOMPARE(text("labVerbund"), QStringLiteral("Gemeinsame Kontrolle: verbunden"));
+        QVERIFY(el("labBesucherGesamt")->isVisible() && el("labVerbund")->isVisible());
+        // The widest counts side by side do not run into each other.
+        const QWidget* eigene = el("labBesucher");
+        const QWidget* gesamt = el("labBesucherGesamt");
+        QVERIFY(eigene->x() + eigene->fontMetrics().horizontalAdvance(QStringLiteral("-32768")) <
+                gesamt->geometry().right() - gesamt->fontMetrics().horizontalAdvance(QStringLiteral("gesamt: 32767")));
+
+        const std::string nord = karte(NordPlatz);
+        scannen(nord);
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte bereits gescannt!"));
+        QCOMPARE(text("labBesucher"), QStringLiteral("0"));
+        QCOMPARE(text("labMehrfach"), QStringLiteral("1"));
+        QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 0);
+        QCOMPARE(aufrufe, (std::vector<std::string>{"Anspruch 5 " + nord, "Scan " + nord + " Karte bereits gescannt! 0"}));
+
+        verbund.besucher = 57;
+        verbund.offline = true;
+        QTRY_COMPARE_WITH_TIMEOUT(text("labBesucherGesamt"), QStringLiteral("gesamt: 57"), 2500);
+        QCOMPARE(text("labVerbund"), QStringLiteral("Gemeinsame Kontrolle: offline"));
+        const QColor schrift = el("labVerbund")->palette().color(QPalette::WindowText);
+        QVERIFY(schrift != fChecker::Hellrot && schrift != fChecker::Dunkelrot); // calm, no alarm
+        QVERIFY(!el<QLabel>("labVerbund")->font().bold());
+
+        aufrufe.clear();
+        t->bediener.antworten.push_back(Antwort::Ja);
+        QTest::mouseClick(el("cmdNachPause"), Qt::LeftButton);
+        QCOMPARE(aufrufe, std::vector<std::string>{"Alle frei"});
+
+        t->fenster->setVerbund(nullptr);
+        for (const char* name : {"labBesucherGesamt", "labVerbund"})
+            QVERIFY2(!el(name)->isVisible(), name);
+        scannen(nord);
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+        QVERIFY(aufrufe.size() == 1);
     }
 
     void beendenMitNeinGehtWeiter() {
