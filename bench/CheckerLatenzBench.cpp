@@ -4,6 +4,11 @@
 // write and its disk flush, so the first figure excludes the flush by
 // construction; the others show the whole handler with and without it.
 //
+// The ...MitServer variants run the check shared with other doors: every
+// admission and exit claims or frees its seat on a PostgreSQL server on this
+// machine (a throwaway cluster with fsync on, set up once) before the
+// verdict is shown.
+//
 // Runs on whatever Qt platform is set (offscreen by default; under Xvfb with
 // QT_QPA_PLATFORM=xcb the paint also goes through the X server).
 
@@ -15,7 +20,9 @@
 #include "protocol/Protokoll.h"
 #include "sound/AlsaTonausgabe.h"
 #include "windows/Checkeranschluss.h"
+#include "tests/support/Testdatenbank.h"
 #include "tests/support/VorbereiteteKontrolle.h"
+#include "verbund/PostgresVerbund.h"
 #include "windows/fChecker.h"
 
 #include <QApplication>
@@ -58,6 +65,12 @@ private:
     Tonausgabe& echt_;
 };
 
+// One server for every benchmark that needs it, made at the first.
+test::Testdatenbank& Server() {
+    static test::Testdatenbank server(test::Testdatenbank::Optionen{true, 100});
+    return server;
+}
+
 struct OhneHauptfenster : Checkeranschluss {
     void KontrolllisteSpeichern(const Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
@@ -75,11 +88,12 @@ struct Tuer {
     OhneHauptfenster anschluss;
     std::unique_ptr<fChecker> fenster;
     std::unique_ptr<ProtokollPlatzspeicher> speicher;
+    std::unique_ptr<verbund::PostgresVerbund> gemeinsam;
     OhneSicherung ohneSicherung;
     QLineEdit* txtBarcode = nullptr;
     std::vector<QString> karten;
 
-    explicit Tuer(bool mitSicherung) {
+    explicit Tuer(bool mitSicherung, bool mitServer = false) {
         std::string muster = (std::filesystem::temp_directory_path() / "gw-latenz-XXXXXX").string();
         if (!::mkdtemp(muster.data()))
             throw std::runtime_error("mkdtemp");
@@ -100,6 +114,20 @@ struct Tuer {
         speicher = mitSicherung ? std::make_unique<ProtokollPlatzspeicher>()
                                 : std::make_unique<ProtokollPlatzspeicher>(ohneSicherung);
         fenster->setPlatzspeicher(speicher.get());
+        if (mitServer) {
+            if (!Server().bereit())
+                throw std::runtime_error("server: " + Server().fehler);
+            static int nummer = 0;
+            const std::string datenbank = "latenz" + std::to_string(++nummer);
+            std::string meldung;
+            gemeinsam = verbund::PostgresVerbund::Starten(
+                {Server().neueDatenbank(datenbank), "Tür 1", std::chrono::milliseconds(300)},
+                verbund::KontrollangabenBilden(app->veranstaltung, app->kontrolle.Auffuehrung),
+                ordner + "/latenz.warteschlange", meldung);
+            if (!gemeinsam || !meldung.empty() || gemeinsam->Offline())
+                throw std::runtime_error("shared check: " + meldung);
+            fenster->setVerbund(gemeinsam.get());
+        }
         txtBarcode = fenster->findChild<QLineEdit*>(QStringLiteral("txtBarcode"));
         // Seats spread over all blocks.
         for (std::int32_t platz = 0; platz < 30000; platz += 10)
@@ -108,6 +136,7 @@ struct Tuer {
     }
     ~Tuer() {
         fenster.reset();
+        gemeinsam.reset();
         alsa.reset();
         std::filesystem::remove_all(ordner);
     }
@@ -137,8 +166,8 @@ void Auswerten(benchmark::State& state, std::vector<double>& zeiten) {
 
 // Arg 0: every scan admitted or taken out (green); arg 1: every scan a card
 // already in (red, blinking starts).
-void Latenz(benchmark::State& state, bool mitSicherung, bool bisAllesGezeichnet) {
-    Tuer tuer(mitSicherung);
+void Latenz(benchmark::State& state, bool mitSicherung, bool bisAllesGezeichnet, bool mitServer = false) {
+    Tuer tuer(mitSicherung, mitServer);
     const bool abgewiesen = state.range(0) == 1;
     if (abgewiesen)
         for (const QString& k : tuer.karten)
@@ -162,6 +191,8 @@ void Latenz(benchmark::State& state, bool mitSicherung, bool bisAllesGezeichnet)
         state.SkipWithError("unexpected verdict");
     if (!abgewiesen && tuer.app->kontrolle.AnzahlUngueltig + tuer.app->kontrolle.AnzahlMehrfach != 0)
         state.SkipWithError("a card was refused");
+    if (tuer.gemeinsam && tuer.gemeinsam->Offline())
+        state.SkipWithError("the station went offline");
     Auswerten(state, zeiten);
 }
 
@@ -169,9 +200,20 @@ void BM_EnterBisUrteilUndTon(benchmark::State& state) { Latenz(state, false, fal
 void BM_EnterBisAllesGezeichnet(benchmark::State& state) { Latenz(state, false, true); }
 void BM_EnterBisAllesGezeichnetMitPlattensicherung(benchmark::State& state) { Latenz(state, true, true); }
 
+void BM_EnterBisUrteilUndTonMitServer(benchmark::State& state) { Latenz(state, false, false, true); }
+void BM_EnterBisAllesGezeichnetMitPlattensicherungUndServer(benchmark::State& state) {
+    Latenz(state, true, true, true);
+}
+
 BENCHMARK(BM_EnterBisUrteilUndTon)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnterBisAllesGezeichnet)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnterBisAllesGezeichnetMitPlattensicherung)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_EnterBisUrteilUndTonMitServer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnterBisAllesGezeichnetMitPlattensicherungUndServer)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
