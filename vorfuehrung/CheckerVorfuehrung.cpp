@@ -5,6 +5,11 @@
 // numbers of a few seats are printed, one per line, to be scanned or typed.
 // The first seats lie in the blocks admitted here, the last in one that is
 // not. Ending the check ends the program; the settings are not touched.
+//
+// With --shared CONNINFO --station NAME after the folder the window joins a
+// check shared with other doors on that PostgreSQL server, as the station
+// does when it is set up so: start it twice, each with its own folder, to
+// see two doors share one check.
 
 #include "app/Anwendung.h"
 #include "app/Hilfeanzeige.h"
@@ -15,6 +20,7 @@
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
 #include "tests/support/VorbereiteteKontrolle.h"
+#include "verbund/Stationsverbund.h"
 #include "windows/fChecker.h"
 
 #include <QApplication>
@@ -40,6 +46,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir temporaer;
     const QString ordner = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporaer.path();
+    gw::Einstellungen gemeinsam;
+    if (argc == 6 && std::string(argv[2]) == "--shared" && std::string(argv[4]) == "--station") {
+        gemeinsam.GemeinsamVerbindung = argv[3];
+        gemeinsam.GemeinsamStation = argv[5];
+    } else if (argc > 2) {
+        std::fprintf(stderr, "usage: gw_checker_vorfuehrung [FOLDER [--shared CONNINFO --station NAME]]\n");
+        return 2;
+    }
     if (!QDir().mkpath(ordner))
         return 1;
 
@@ -65,10 +79,15 @@ int main(int argc, char** argv) {
         return 1;
     // This door lets in everything but the south stalls.
     anwendung.kontrolle.BlockZugelassen[1] = false;
+    gw::verbund::Stationsverbund verbunddienst(bediener);
+    fenster.setVerbund(verbunddienst.Starten(gemeinsam, anwendung.veranstaltung, anwendung.kontrolle));
 
     const gw::Veranstaltung& v = anwendung.veranstaltung;
     for (std::int32_t platz : {0, 1, 2, 240, 121})
         std::printf("%s\n", gw::KarteFuer(v, 0, platz).c_str());
     std::fflush(stdout);
-    return app.exec();
+    const int ergebnis = app.exec();
+    fenster.setVerbund(nullptr);
+    verbunddienst.Beenden();
+    return ergebnis;
 }
