@@ -24,8 +24,9 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& e) {
     e.GemeinsamVerbindung = Lesen(reg, QStringLiteral("regSharedConnection"));
     e.GemeinsamStation = Lesen(reg, QStringLiteral("regSharedStation"));
     const double frist = Zahlwert(Lesen(reg, QStringLiteral("regSharedTimeoutMs")));
-    e.GemeinsamFristMs = frist >= GemeinsamFristMin && frist <= GemeinsamFristMax ? static_cast<std::int32_t>(frist)
-                                                                                    : GemeinsamFristVorgabe;
+    e.GemeinsamFristMs = frist >= GemeinsamFristMin && frist <= GemeinsamFristMax
+                             ? static_cast<std::int32_t>(frist)
+                             : GemeinsamFristVorgabe;
     for (int i = 0; i < static_cast<int>(e.LetzteKontrollen.size()); ++i) {
         LetzteKontrolle& k = e.LetzteKontrollen[static_cast<std::size_t>(i)];
         k.File = Lesen(reg, MitIndex("regLastChecks_File", i));
@@ -43,10 +44,10 @@ bool LetzteKontrollenSpeichern(cRegSettings& reg, const Kontrollliste& liste) {
 }
 
 bool GemeinsameKontrolleSpeichern(cRegSettings& reg, const Einstellungen& e) {
-    return reg.cSaveSettings(regSettings,
-                             {{QStringLiteral("regSharedConnection"), QString::fromStdString(e.GemeinsamVerbindung)},
-                              {QStringLiteral("regSharedStation"), QString::fromStdString(e.GemeinsamStation)},
-                              {QStringLiteral("regSharedTimeoutMs"), QString::number(e.GemeinsamFristMs)}});
+    return reg.cSaveSettings(
+        regSettings, {{QStringLiteral("regSharedConnection"), QString::fromStdString(e.GemeinsamVerbindung)},
+                      {QStringLiteral("regSharedStation"), QString::fromStdString(e.GemeinsamStation)},
+                      {QStringLiteral("regSharedTimeoutMs"), QString::number(e.GemeinsamFristMs)}});
 }
 
 } // namespace gw

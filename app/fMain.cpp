@@ -159,8 +159,8 @@ void fMain::MenueBauen() {
     connect(Eintrag(m_popup_, "m_popup_deaktivieren",
                     QStringLiteral("Knöpfe deaktivieren (Verlassen, Test, Wiedereinlass)")),
             &QAction::triggered, this, &fMain::m_popup_deaktivieren_Click);
-    connect(Eintrag(m_popup_, "m_popup_gemeinsam", QStringLiteral("Gemeinsame Kontrolle …")), &QAction::triggered,
-            this, [this] { Ausfuehren(GemeinsameKontrolle); });
+    connect(Eintrag(m_popup_, "m_popup_gemeinsam", QStringLiteral("Gemeinsame Kontrolle …")),
+            &QAction::triggered, this, [this] { Ausfuehren(GemeinsameKontrolle); });
     Eintrag(m_popup_, "m_popup_esc", QStringLiteral("Abbrechen")); // closing the menu is all it does
 }
 

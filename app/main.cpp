@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     gw::QtDateiauswahl dateiauswahl;
     const gw::SysfsWechselmedien wechselmedien;
     gw::verbund::Stationsverbund verbunddienst(bediener); // outlives the windows that use it
-    gw::Fensterverbund fenster(anwendung, reg, *start.hauptfenster(), dateiauswahl, wechselmedien, &verbunddienst);
+    gw::Fensterverbund fenster(anwendung, reg, *start.hauptfenster(), dateiauswahl, wechselmedien,
+                               &verbunddienst);
     return app.exec();
 }

@@ -200,7 +200,9 @@ void BM_EnterBisUrteilUndTon(benchmark::State& state) { Latenz(state, false, fal
 void BM_EnterBisAllesGezeichnet(benchmark::State& state) { Latenz(state, false, true); }
 void BM_EnterBisAllesGezeichnetMitPlattensicherung(benchmark::State& state) { Latenz(state, true, true); }
 
-void BM_EnterBisUrteilUndTonMitServer(benchmark::State& state) { Latenz(state, false, false, true); }
+void BM_EnterBisUrteilUndTonMitServer(benchmark::State& state) {
+    Latenz(state, false, false, true);
+}
 void BM_EnterBisAllesGezeichnetMitPlattensicherungUndServer(benchmark::State& state) {
     Latenz(state, true, true, true);
 }

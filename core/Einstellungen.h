@@ -24,9 +24,9 @@ struct Einstellungen {
 
     // The check shared with the stations at other doors. Empty connection:
     // the station checks alone.
-    std::string GemeinsamVerbindung;      // libpq connection string, never with a password
-    std::string GemeinsamStation;         // this station's name among them; empty: the host name
-    std::int32_t GemeinsamFristMs = 300;  // longest wait of a scan for the server
+    std::string GemeinsamVerbindung;     // libpq connection string, never with a password
+    std::string GemeinsamStation;        // this station's name among them; empty: the host name
+    std::int32_t GemeinsamFristMs = 300; // longest wait of a scan for the server
 };
 
 } // namespace gw

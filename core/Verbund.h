@@ -64,7 +64,8 @@ public:
     // the settings name a connection and the server knows the check as
     // shared; else empty. Waits for the server a few seconds at most.
     virtual std::optional<Verbundbericht> Bericht(const Einstellungen& einstellungen,
-                                                  const Veranstaltung& veranstaltung, const Kontrolle& kontrolle) = 0;
+                                                  const Veranstaltung& veranstaltung,
+                                                  const Kontrolle& kontrolle) = 0;
 };
 
 // The shared check's part in one decided scan: a card the station would

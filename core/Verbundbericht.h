@@ -12,12 +12,12 @@ namespace gw {
 
 struct Stationszahlen {
     std::string station;
-    std::int32_t drin = 0;        // seats it holds now
-    std::int32_t eingelassen = 0; // scans answered "Karte gültig"
-    std::int32_t ausgetragen = 0; // scans answered "Karte ausgetragen"
-    std::int32_t mehrfach = 0;    // scans answered "Karte bereits gescannt!"
-    std::int32_t scans = 0;       // every scan of its log
-    std::int32_t offline = 0;     // of them decided while the server was out of reach
+    std::int32_t drin = 0;                         // seats it holds now
+    std::int32_t eingelassen = 0;                  // scans answered "Karte gültig"
+    std::int32_t ausgetragen = 0;                  // scans answered "Karte ausgetragen"
+    std::int32_t mehrfach = 0;                     // scans answered "Karte bereits gescannt!"
+    std::int32_t scans = 0;                        // every scan of its log
+    std::int32_t offline = 0;                      // of them decided while the server was out of reach
     std::optional<double> ersterScan, letzterScan; // local time, days since 1899-12-30
 };
 

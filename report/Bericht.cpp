@@ -78,7 +78,8 @@ std::string Zeitangabe(double tage, const Datumsformat& f) {
 }
 
 // What the stations of a shared check did, and the seats let in twice.
-void Verbundteil(std::string& rtf, const Veranstaltung& v, const Verbundbericht& verbund, const Datumsformat& f) {
+void Verbundteil(std::string& rtf, const Veranstaltung& v, const Verbundbericht& verbund,
+                 const Datumsformat& f) {
     rtf += Trennlinie;
     rtf += P;
     rtf += "\\b Gemeinsame Kontrolle\\b0 ";
@@ -106,8 +107,8 @@ void Verbundteil(std::string& rtf, const Veranstaltung& v, const Verbundbericht&
         rtf += "Scans: " + std::to_string(s.scans) + ", davon offline: " + std::to_string(s.offline);
         rtf += P;
         if (s.ersterScan && s.letzterScan) {
-            rtf += RtfText("Erster Scan: " + Zeitangabe(*s.ersterScan, f) + ", letzter Scan: " +
-                           Zeitangabe(*s.letzterScan, f));
+            rtf += RtfText("Erster Scan: " + Zeitangabe(*s.ersterScan, f) +
+                           ", letzter Scan: " + Zeitangabe(*s.letzterScan, f));
             rtf += P;
         }
         rtf += P;
@@ -126,8 +127,8 @@ void Verbundteil(std::string& rtf, const Veranstaltung& v, const Verbundbericht&
         std::string zeile = "Karte " + k.nummer;
         if (b >= 0)
             zeile += " (" + BlockBezeichnung(v, static_cast<std::int16_t>(b)) + ")";
-        zeile += ": zuerst " + k.inhaber + " (" + Zeitangabe(k.zeitInhaber, f) + "), dann " + k.nachtrag + " (" +
-                 Zeitangabe(k.zeitNachtrag, f) + ", offline)";
+        zeile += ": zuerst " + k.inhaber + " (" + Zeitangabe(k.zeitInhaber, f) + "), dann " + k.nachtrag +
+                 " (" + Zeitangabe(k.zeitNachtrag, f) + ", offline)";
         rtf += RtfText(zeile);
         rtf += P;
     }

@@ -190,8 +190,8 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
     Ergebnis r;
     switch (art) {
     case Vorgangsart::Anspruch:
-        r = Ausfuehren(scans_.get(), Anspruch, {zahl(id), zahl(platz), v.station, zahl(v.zeit), v.nummer}, frist,
-                       f);
+        r = Ausfuehren(scans_.get(), Anspruch, {zahl(id), zahl(platz), v.station, zahl(v.zeit), v.nummer},
+                       frist, f);
         break;
     case Vorgangsart::Freigabe:
         r = Ausfuehren(scans_.get(), Freigabe, {zahl(id), zahl(platz), v.station}, frist, f);
@@ -206,9 +206,13 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
         return PQntuples(r.get()) > 0 ? Verbundantwort::Erteilt : Verbundantwort::Besetzt;
     // No answer in time, or none at all: the statement may still arrive, so
     // the connection is given up (a claim that did arrive is this station's
-    // own when the queue sends it again).
+    // own when the queue sends it again). Its server process is ended before
+    // the queue goes out, so the statement cannot come in behind it.
+    const int prozess = PQbackendPID(scans_.get());
     scans_.reset();
     std::lock_guard lock(m_);
+    if (prozess > 0)
+        verlassen_.push_back(prozess);
     scanVerbindungDa_ = false;
     letzterFehler_ = f.grund + (f.meldung.empty() ? "" : " (" + f.meldung + ")");
     return offlineVermerken(std::move(v));
@@ -335,7 +339,7 @@ void PostgresVerbund::hintergrund() {
                 continue;
             }
         }
-        if (!nachtragen(c.get(), f)) {
+        if (!verlasseneBeenden(c.get(), f) || !nachtragen(c.get(), f)) {
             fehlerMerken(f);
             c.reset();
             naechsteVerbindung = jetzt() + seconds(1);
@@ -361,6 +365,43 @@ void PostgresVerbund::hintergrund() {
             }
         }
     }
+}
+
+bool PostgresVerbund::verlasseneBeenden(PGconn* c, Fehler& f) {
+    std::vector<int> prozesse;
+    {
+        std::lock_guard lock(m_);
+        prozesse = verlassen_;
+    }
+    if (prozesse.empty())
+        return true;
+    std::string liste;
+    for (const int p : prozesse) {
+        liste += liste.empty() ? '{' : ',';
+        liste += std::to_string(p);
+    }
+    liste += '}';
+    // Only this role's processes: after a restart of the server the number
+    // may belong to another program.
+    const std::string auswahl =
+        " FROM pg_stat_activity WHERE pid = ANY($1::integer[]) AND usename = current_user";
+    if (!Ausfuehren(c, "SELECT count(pg_terminate_backend(pid))" + auswahl, {liste}, FristIn(Hintergrundfrist), f) &&
+        f.sqlstate.empty())
+        return false;
+    // A process that ends mid-commit finishes the commit: the queue waits for that.
+    const auto bis = Zeitgeber::now() + Hintergrundfrist;
+    for (;;) {
+        const Ergebnis r = Ausfuehren(c, "SELECT count(*)" + auswahl, {liste}, FristIn(Hintergrundfrist), f);
+        const auto offen = ErsteZahl(r.get());
+        if (!offen)
+            return false;
+        if (*offen == 0 || Zeitgeber::now() > bis)
+            break;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    std::lock_guard lock(m_);
+    std::erase_if(verlassen_, [&](int p) { return std::find(prozesse.begin(), prozesse.end(), p) != prozesse.end(); });
+    return true;
 }
 
 bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
@@ -412,7 +453,8 @@ bool PostgresVerbund::senden(PGconn* c, const Vorgang& v, Fehler& f) {
         return static_cast<bool>(
             Ausfuehren(c, Nachtragsfreigabe, {id, zahl(v.platz), v.station}, FristIn(Hintergrundfrist), f));
     case Vorgangsart::AlleFreigeben:
-        return static_cast<bool>(Ausfuehren(c, NachtragAllesFrei, {id, v.station}, FristIn(Hintergrundfrist), f));
+        return static_cast<bool>(
+            Ausfuehren(c, NachtragAllesFrei, {id, v.station}, FristIn(Hintergrundfrist), f));
     case Vorgangsart::Anspruch:
         // The holder of a seat is always seen by the next statement at the latest.
         for (int versuch = 0; versuch < 5; ++versuch) {

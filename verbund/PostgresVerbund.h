@@ -30,6 +30,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace gw::verbund {
 
@@ -79,6 +80,7 @@ private:
     void hintergrund();
     bool anmelden(PGconn* c, Fehler& fehler);
     Verbindung scanVerbindung(Fehler& fehler);
+    bool verlasseneBeenden(PGconn* c, Fehler& fehler);
     bool nachtragen(PGconn* c, Fehler& fehler);
     bool senden(PGconn* c, const Vorgang& v, Fehler& fehler);
     bool zaehlen(PGconn* c, Fehler& fehler);
@@ -97,6 +99,7 @@ private:
     bool ende_ = false;
     bool geweckt_ = false;
     std::string letzterFehler_;
+    std::vector<int> verlassen_; // server processes of scans' connections given up mid-statement
     std::mt19937_64 zufall_;
     Verbindung startverbindung_; // the background's first connection, made by Starten
     std::condition_variable weckruf_;

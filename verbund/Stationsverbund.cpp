@@ -63,15 +63,15 @@ Verbund* Stationsverbund::Starten(const Einstellungen& e, const Veranstaltung& v
     ve.station = Stationsname(e);
     ve.frist = std::chrono::milliseconds(e.GemeinsamFristMs);
     std::string meldung;
-    verbund_ = PostgresVerbund::Starten(ve, KontrollangabenBilden(v, k.Auffuehrung), k.ProtokollPfad + ".warteschlange",
-                                        meldung);
+    verbund_ = PostgresVerbund::Starten(ve, KontrollangabenBilden(v, k.Auffuehrung),
+                                        k.ProtokollPfad + ".warteschlange", meldung);
     if (!meldung.empty())
         sagen(bediener_, meldung);
     return verbund_.get();
 }
 
 std::optional<Verbundbericht> Stationsverbund::Bericht(const Einstellungen& e, const Veranstaltung& v,
-                                                      const Kontrolle& k) {
+                                                       const Kontrolle& k) {
     if (e.GemeinsamVerbindung.empty() || VerbindungsangabePruefen(e.GemeinsamVerbindung))
         return std::nullopt;
     return VerbundberichtAbfragen(e.GemeinsamVerbindung, KontrollKennung(v, k.Auffuehrung),

@@ -21,7 +21,8 @@ public:
     Verbund* Starten(const Einstellungen& einstellungen, const Veranstaltung& veranstaltung,
                      const Kontrolle& kontrolle) override;
     void Beenden() override;
-    std::optional<Verbundbericht> Bericht(const Einstellungen& einstellungen, const Veranstaltung& veranstaltung,
+    std::optional<Verbundbericht> Bericht(const Einstellungen& einstellungen,
+                                          const Veranstaltung& veranstaltung,
                                           const Kontrolle& kontrolle) override;
 
     // How long the end of a check waits for the server to hear the rest.

@@ -1,7 +1,6 @@
 #include "Verbundbericht.h"
 
 #include "Verbindung.h"
-
 #include "core/Datum.h"
 
 #include <ctime>
@@ -24,11 +23,13 @@ std::string mikro(const std::string& spalte) {
 const std::string Stationen =
     "SELECT station, sum(drin), sum(gueltig), sum(ausgetragen), sum(mehrfach), sum(scans), sum(offline), "
     "min(erster), max(letzter) FROM ("
-    " SELECT station, count(*) AS drin, 0 AS gueltig, 0 AS ausgetragen, 0 AS mehrfach, 0 AS scans, 0 AS offline,"
+    " SELECT station, count(*) AS drin, 0 AS gueltig, 0 AS ausgetragen, 0 AS mehrfach, 0 AS scans, 0 AS "
+    "offline,"
     " NULL::bigint AS erster, NULL::bigint AS letzter"
     " FROM gatewardensoft.platz WHERE kontrolle = $1::bigint GROUP BY station"
     " UNION ALL"
-    " SELECT station, 0, count(*) FILTER (WHERE urteil = $2::text), count(*) FILTER (WHERE urteil = $3::text),"
+    " SELECT station, 0, count(*) FILTER (WHERE urteil = $2::text), count(*) FILTER (WHERE urteil = "
+    "$3::text),"
     " count(*) FILTER (WHERE urteil = $4::text), count(*), count(*) FILTER (WHERE offline), " +
     mikro("min(zeit)") + ", " + mikro("max(zeit)") +
     " FROM gatewardensoft.scan WHERE kontrolle = $1::bigint GROUP BY station"
@@ -81,7 +82,8 @@ double LokaleTage(std::int64_t mikrosekunden) {
     return DatumZuTagen(z);
 }
 
-std::optional<Verbundbericht> VerbundberichtAbfragen(const std::string& verbindung, const std::string& kennung,
+std::optional<Verbundbericht> VerbundberichtAbfragen(const std::string& verbindung,
+                                                     const std::string& kennung,
                                                      std::chrono::milliseconds frist) {
     Fehler f;
     const Frist bis = FristIn(frist);
@@ -91,8 +93,8 @@ std::optional<Verbundbericht> VerbundberichtAbfragen(const std::string& verbindu
     // One snapshot for all three questions.
     if (!Befehle(c.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", bis, f))
         return fehlschlag(f);
-    const Ergebnis id =
-        Ausfuehren(c.get(), "SELECT id FROM gatewardensoft.kontrolle WHERE kennung = $1::text", {kennung}, bis, f);
+    const Ergebnis id = Ausfuehren(
+        c.get(), "SELECT id FROM gatewardensoft.kontrolle WHERE kennung = $1::text", {kennung}, bis, f);
     // No tables yet (schema or table missing): no station ever shared a check there.
     if (!id && (f.sqlstate == "3F000" || f.sqlstate == "42P01"))
         return std::nullopt;

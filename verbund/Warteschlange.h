@@ -23,9 +23,9 @@
 namespace gw::verbund {
 
 enum class Vorgangsart : std::uint8_t {
-    Anspruch = 1, // a seat admitted while offline
-    Freigabe = 2, // a seat taken out while offline
-    Scan = 3,     // one line of the shared scan log
+    Anspruch = 1,      // a seat admitted while offline
+    Freigabe = 2,      // a seat taken out while offline
+    Scan = 3,          // one line of the shared scan log
     AlleFreigeben = 4, // every seat of the station freed (after a break), decided while offline
 };
 

@@ -14,10 +14,11 @@
 
 namespace gw {
 
-Fensterverbund::Fensterverbund(Anwendung& app, cRegSettings& reg, fMain& hauptfenster, Dateiauswahl& dateiauswahl,
-                               const Wechselmedien& wechselmedien, Verbunddienst* verbunddienst)
-    : app_(app), reg_(reg), hauptfenster_(hauptfenster), dateiauswahl_(dateiauswahl), wechselmedien_(wechselmedien),
-      checkeranschluss_(reg, hauptfenster), verbunddienst_(verbunddienst) {
+Fensterverbund::Fensterverbund(Anwendung& app, cRegSettings& reg, fMain& hauptfenster,
+                               Dateiauswahl& dateiauswahl, const Wechselmedien& wechselmedien,
+                               Verbunddienst* verbunddienst)
+    : app_(app), reg_(reg), hauptfenster_(hauptfenster), dateiauswahl_(dateiauswahl),
+      wechselmedien_(wechselmedien), checkeranschluss_(reg, hauptfenster), verbunddienst_(verbunddienst) {
     hauptfenster_.VeranstaltungPruefen = [this] {
         Start().VeranstaltungPruefen();
         hauptfenster_.hide();
@@ -66,8 +67,9 @@ fBericht& Fensterverbund::Bericht() {
     if (!bericht_) {
         bericht_ = std::make_unique<fBericht>(app_, checkeranschluss_);
         if (verbunddienst_)
-            bericht_->setVerbundbericht(
-                [this] { return verbunddienst_->Bericht(app_.einstellungen, app_.veranstaltung, app_.kontrolle); });
+            bericht_->setVerbundbericht([this] {
+                return verbunddienst_->Bericht(app_.einstellungen, app_.veranstaltung, app_.kontrolle);
+            });
     }
     return *bericht_;
 }
@@ -109,7 +111,9 @@ void Fensterverbund::Checkerende::KontrolllisteSpeichern(const Kontrollliste& li
     f_.checkeranschluss_.KontrolllisteSpeichern(liste);
 }
 
-void Fensterverbund::Checkerende::ProtokolleAnzeigen() { f_.checkeranschluss_.ProtokolleAnzeigen(); }
+void Fensterverbund::Checkerende::ProtokolleAnzeigen() {
+    f_.checkeranschluss_.ProtokolleAnzeigen();
+}
 
 void Fensterverbund::Checkerende::HauptfensterZeigen() {
     if (f_.verbunddienst_) {

@@ -27,7 +27,8 @@ Verbundanzeige::Verbundanzeige(QWidget& besucherRahmen, QWidget& fensterRahmen, 
     labBesucherGesamt_->setObjectName(QStringLiteral("labBesucherGesamt"));
     labBesucherGesamt_->setGeometry(136, 74, 90, 18);
     labBesucherGesamt_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    labBesucherGesamt_->setToolTip(QStringLiteral("Besucher im Saal, an allen Stationen der gemeinsamen Kontrolle"));
+    labBesucherGesamt_->setToolTip(
+        QStringLiteral("Besucher im Saal, an allen Stationen der gemeinsamen Kontrolle"));
     Schriftfarbe(*labBesucherGesamt_, Grau);
 
     labVerbund_ = Textlabel(QString(), &fensterRahmen);
@@ -63,8 +64,9 @@ void Verbundanzeige::Auffrischen() {
                                 (gesamt ? QString::number(*gesamt) : QStringLiteral("–")));
     if (verbund_->Offline()) {
         labVerbund_->setText(QStringLiteral("Gemeinsame Kontrolle: offline"));
-        labVerbund_->setToolTip(QStringLiteral("Der Server antwortet nicht. Diese Station prüft allein und trägt "
-                                               "nach, sobald er wieder erreichbar ist."));
+        labVerbund_->setToolTip(
+            QStringLiteral("Der Server antwortet nicht. Diese Station prüft allein und trägt "
+                           "nach, sobald er wieder erreichbar ist."));
         Schriftfarbe(*labVerbund_, Bernstein);
     } else {
         labVerbund_->setText(QStringLiteral("Gemeinsame Kontrolle: verbunden"));

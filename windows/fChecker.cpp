@@ -355,8 +355,9 @@ void fChecker::cmdCheck_Click() {
     ScanZeigen(*labScan_, text);
     const std::string nummer = text.toStdString();
     Kontrolle& k = app_.kontrolle;
-    KarteAuswerten(nummer, app_.veranstaltung, k,
-                   Auswertungsdienste{*this, static_cast<Signalgeber&>(*this), app_.bediener(), *speicher_, verbund_});
+    KarteAuswerten(
+        nummer, app_.veranstaltung, k,
+        Auswertungsdienste{*this, static_cast<Signalgeber&>(*this), app_.bediener(), *speicher_, verbund_});
     ZaehlerAnzeigen();
     verbundanzeige_->Auffrischen();
 

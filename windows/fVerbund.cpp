@@ -26,7 +26,9 @@ template <class W> W* Benannt(W* w, const char* name) {
     return w;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -39,11 +41,12 @@ fVerbund::fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefu
     setModal(true);
 
     auto* spalte = new QVBoxLayout(this);
-    QLabel* labErklaerung = Benannt(
-        Textlabel(QStringLiteral("Mehrere Eingänge, eine Kontrolle: Die Stationen an den Eingängen eines Saals "
-                                 "gleichen über einen PostgreSQL-Server ab, welche Karten eingelassen sind. "
-                                 "Ohne Verbindungsangabe prüft diese Station allein.")),
-        "labErklärung");
+    QLabel* labErklaerung =
+        Benannt(Textlabel(QStringLiteral(
+                    "Mehrere Eingänge, eine Kontrolle: Die Stationen an den Eingängen eines Saals "
+                    "gleichen über einen PostgreSQL-Server ab, welche Karten eingelassen sind. "
+                    "Ohne Verbindungsangabe prüft diese Station allein.")),
+                "labErklärung");
     labErklaerung->setWordWrap(true);
     spalte->addWidget(labErklaerung);
 
@@ -53,10 +56,10 @@ fVerbund::fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefu
     txtVerbindung_->setPlaceholderText(QStringLiteral("host=server dbname=gatewardensoft user=eingang"));
     txtVerbindung_->setMinimumWidth(360);
     formular->addRow(Textlabel(QStringLiteral("Verbindung:")), txtVerbindung_);
-    QLabel* labPasswort = Benannt(
-        Textlabel(QStringLiteral("Das Passwort gehört nicht hierher, sondern in die Datei ~/.pgpass "
-                                 "oder die Umgebungsvariable PGPASSWORD.")),
-        "labPasswort");
+    QLabel* labPasswort =
+        Benannt(Textlabel(QStringLiteral("Das Passwort gehört nicht hierher, sondern in die Datei ~/.pgpass "
+                                         "oder die Umgebungsvariable PGPASSWORD.")),
+                "labPasswort");
     labPasswort->setWordWrap(true);
     formular->addRow(QString(), labPasswort);
     txtStation_ = Benannt(new QLineEdit(Q(e.GemeinsamStation)), "txtStation");
@@ -69,8 +72,9 @@ fVerbund::fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefu
     spnFrist_->setSingleStep(50);
     spnFrist_->setSuffix(QStringLiteral(" ms"));
     spnFrist_->setValue(e.GemeinsamFristMs);
-    spnFrist_->setToolTip(QStringLiteral("So lange wartet ein Scan höchstens auf den Server; danach entscheidet "
-                                         "die Station allein und trägt später nach."));
+    spnFrist_->setToolTip(
+        QStringLiteral("So lange wartet ein Scan höchstens auf den Server; danach entscheidet "
+                       "die Station allein und trägt später nach."));
     formular->addRow(Textlabel(QStringLiteral("Längste Wartezeit je Scan:")), spnFrist_);
     spalte->addLayout(formular);
 
@@ -83,9 +87,10 @@ fVerbund::fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefu
     spalte->addLayout(testzeile);
 
     auto* knoepfe = new QDialogButtonBox;
-    QPushButton* cmdOK = Benannt(knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "cmdOK");
-    QPushButton* cmdAbbrechen =
-        Benannt(knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
+    QPushButton* cmdOK =
+        Benannt(knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), "cmdOK");
+    QPushButton* cmdAbbrechen = Benannt(
+        knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole), "cmdAbbrechen");
     cmdOK->setDefault(true);
     spalte->addWidget(knoepfe);
 
@@ -144,9 +149,10 @@ void fVerbund::cmdOK_Click() {
     e.GemeinsamStation = txtStation_->text().trimmed().toStdString();
     e.GemeinsamFristMs = spnFrist_->value();
     if (!GemeinsameKontrolleSpeichern(reg_, e))
-        app_.bediener().melden({"Die Einstellungen der gemeinsamen Kontrolle können nicht gespeichert werden. Sie "
-                                "gelten, bis das Programm beendet wird.",
-                                "Gemeinsame Kontrolle", Knoepfe::Ok, Symbol::Ausrufezeichen, Antwort::Ok});
+        app_.bediener().melden(
+            {"Die Einstellungen der gemeinsamen Kontrolle können nicht gespeichert werden. Sie "
+             "gelten, bis das Programm beendet wird.",
+             "Gemeinsame Kontrolle", Knoepfe::Ok, Symbol::Ausrufezeichen, Antwort::Ok});
     accept();
 }
 

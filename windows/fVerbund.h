@@ -8,7 +8,6 @@
 // an empty connection string makes the station check alone again.
 
 #include <QDialog>
-
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -29,11 +28,12 @@ class fVerbund final : public QDialog {
 public:
     // Tries a connection string: empty when it works, else what the operator
     // is told. Runs outside the window's thread.
-    using Verbindungspruefung =
-        std::function<std::optional<std::string>(const std::string& verbindung, std::chrono::milliseconds frist)>;
+    using Verbindungspruefung = std::function<std::optional<std::string>(const std::string& verbindung,
+                                                                         std::chrono::milliseconds frist)>;
 
     // pruefung: null for the real test against the server.
-    fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefung = nullptr, QWidget* parent = nullptr);
+    fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefung = nullptr,
+             QWidget* parent = nullptr);
     ~fVerbund() override;
 
 public slots:

@@ -203,7 +203,8 @@ TEST_F(Einstellungsspeicher, GemeinsameKontrolleKommtZurueckUndIhreFristBleibtIm
     const struct {
         const char* gespeichert;
         std::int32_t frist;
-    } faelle[] = {{"50", 50}, {"5000", 5000}, {"49", 300}, {"5001", 300}, {"-1", 300}, {"abc", 300}, {"", 300}};
+    } faelle[] = {{"50", 50},  {"5000", 5000}, {"49", 300}, {"5001", 300},
+                  {"-1", 300}, {"abc", 300},   {"", 300}};
     for (const auto& f : faelle) {
         ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regSharedTimeoutMs"),
                                      QString::fromUtf8(f.gespeichert)));

@@ -198,7 +198,8 @@ TEST(BerichtKlartext, GemeinsameKontrolleJeStationUndIhreKonflikte) {
               "Eingelassen: 1, ausgetragen: 0, bereits gescannt: 0\r\n"
               "Scans: 1, davon offline: 0\r\n\r\n"
               "Konflikte (an zwei Stationen eingelassen, während eine offline war): 2\r\n"
-              "Karte 1234\\rtf (Parkett [Reihe 1-20]): zuerst Tür Nord (KD(10.5) LZ(10.5)), dann Süd {\\b0}\\par (KD(10.625) "
+              "Karte 1234\\rtf (Parkett [Reihe 1-20]): zuerst Tür Nord (KD(10.5) LZ(10.5)), dann Süd "
+              "{\\b0}\\par (KD(10.625) "
               "LZ(10.625), offline)\r\n"
               "Karte 0000: zuerst A (KD(1) LZ(1)), dann B (KD(2) LZ(2), offline)\r\n\r\n"
               "\r\n");

@@ -168,7 +168,8 @@ private slots:
     // that knows no such check leaves the station's own report.
     void gemeinsameKontrolleFolgtDenBloecken() {
         int gefragt = 0;
-        std::optional<Verbundbericht> antwort = Verbundbericht{{{"Tür Nord", 2, 3, 1, 0, 4, 1, {}, {}}}, {}, {}};
+        std::optional<Verbundbericht> antwort =
+            Verbundbericht{{{"Tür Nord", 2, 3, 1, 0, 4, 1, {}, {}}}, {}, {}};
         fenster_->setVerbundbericht([&] {
             ++gefragt;
             return antwort;
@@ -176,8 +177,9 @@ private slots:
         fenster_->TextFuellen();
         QCOMPARE(gefragt, 1);
         const QString text = feld()->document()->toPlainText();
-        QVERIFY(text.contains(QStringLiteral("\nGemeinsame Kontrolle\nBesucher im Saal (alle Stationen): 2\n\n"
-                                             "Station Tür Nord\nIm Saal: 2\n")));
+        QVERIFY(
+            text.contains(QStringLiteral("\nGemeinsame Kontrolle\nBesucher im Saal (alle Stationen): 2\n\n"
+                                         "Station Tür Nord\nIm Saal: 2\n")));
         QVERIFY(text.contains(QStringLiteral("\nKeine Konflikte\n")));
         Verbundbericht erwartet = *antwort;
         QCOMPARE(fenster_->RtfInhalt(),

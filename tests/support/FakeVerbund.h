@@ -66,7 +66,8 @@ public:
         return &verbund;
     }
     void Beenden() override { aufrufe_.push_back("Beenden"); }
-    std::optional<Verbundbericht> Bericht(const Einstellungen& e, const Veranstaltung&, const Kontrolle&) override {
+    std::optional<Verbundbericht> Bericht(const Einstellungen& e, const Veranstaltung&,
+                                          const Kontrolle&) override {
         aufrufe_.push_back("Bericht " + e.GemeinsamVerbindung);
         return bericht;
     }

@@ -134,8 +134,11 @@ TEST_F(Berichtbefehl, FehlerEndenMitDemGrund) {
 
     const Lauf hilfe = Ausfuehren({Werkzeug, "report", "--help"});
     EXPECT_EQ(hilfe.rc, 0);
-    EXPECT_EQ(hilfe.aus.rfind("usage: gatewardensoft-tool report EVENT.gwd PERFORMANCE [--text|--csv] [--shared CONNINFO]\n", 0),
-              0u);
+    EXPECT_EQ(
+        hilfe.aus.rfind(
+            "usage: gatewardensoft-tool report EVENT.gwd PERFORMANCE [--text|--csv] [--shared CONNINFO]\n",
+            0),
+        0u);
 
     ::chmod(k.ProtokollPfad.c_str(), 0600);
     ASSERT_EQ(::unlink(k.ProtokollPfad.c_str()), 0);

@@ -168,9 +168,14 @@ TEST_F(GemeinsamerCheck, OhneServerWirdWeiterEingelassenUndSpaeterNachgetragen) 
          {std::string("\r\nGemeinsame Kontrolle\r\nBesucher im Saal (alle Stationen): 5\r\n\r\n"),
           std::string("\r\nStation Nord\r\nIm Saal: ") + (ersterAmServer == "Nord" ? "4" : "3") +
               "\r\nEingelassen: 4, ausgetragen: 0, bereits gescannt: 0\r\nScans: 4, davon offline: 3\r\n",
-          std::string("\r\nStation S\xfc" "d\r\n"), // the file is Windows-1252
-          std::string("\r\nKonflikte (an zwei Stationen eingelassen, w\xe4" "hrend eine offline war): 1\r\nKarte ") +
-              karte(12) + " (Parkett [Eingang Nord]): zuerst " + (ersterAmServer == "Nord" ? "Nord" : "S\xfc" "d")})
+          std::string("\r\nStation S\xfc"
+                      "d\r\n"), // the file is Windows-1252
+          std::string("\r\nKonflikte (an zwei Stationen eingelassen, w\xe4"
+                      "hrend eine offline war): 1\r\nKarte ") +
+              karte(12) + " (Parkett [Eingang Nord]): zuerst " +
+              (ersterAmServer == "Nord" ? "Nord"
+                                        : "S\xfc"
+                                          "d")})
         EXPECT_NE(bericht.aus.find(teil), std::string::npos) << teil << "\n" << bericht.aus;
     const Lauf allein = Ausfuehren({Werkzeug, "report", tueren[1].gwd, "0", "--text"}, "");
     EXPECT_EQ(allein.aus.find("Gemeinsame Kontrolle"), std::string::npos);

@@ -222,9 +222,8 @@ TEST_F(Gemeinsam, DerBerichtNenntJedeStationUndJedenKonflikt) {
     EXPECT_NEAR(*sa.letzterScan, Systemuhr().jetzt(), 60.0 / 86400);
     ASSERT_EQ(bericht->konflikte.size(), 1u);
     const Platzkonflikt& k = bericht->konflikte[0];
-    EXPECT_EQ(std::tie(k.platz, k.nummer, k.inhaber, k.nachtrag), std::make_tuple(2, std::string("karte 2"),
-                                                                                  std::string("Tür A"),
-                                                                                  std::string("Tür B")));
+    EXPECT_EQ(std::tie(k.platz, k.nummer, k.inhaber, k.nachtrag),
+              std::make_tuple(2, std::string("karte 2"), std::string("Tür A"), std::string("Tür B")));
     EXPECT_DOUBLE_EQ(k.zeitInhaber, LokaleTage(inhaber));
     EXPECT_NEAR(k.zeitNachtrag - k.zeitInhaber, 90.0 / 86400, 1e-9);
 

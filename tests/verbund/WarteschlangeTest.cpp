@@ -40,9 +40,9 @@ protected:
 
 TEST_F(Schlange, BehaeltReihenfolgeUndStandUeberEinenNeustart) {
     const std::vector<Vorgang> alle{
-        vorgang(Vorgangsart::Anspruch, 1), vorgang(Vorgangsart::Scan, 1), vorgang(Vorgangsart::Freigabe, 1),
-        vorgang(Vorgangsart::Scan, 2, std::string("a\tb\r\n\0c", 7)), vorgang(Vorgangsart::AlleFreigeben, -1),
-        vorgang(Vorgangsart::Anspruch, 32766)};
+        vorgang(Vorgangsart::Anspruch, 1),       vorgang(Vorgangsart::Scan, 1),
+        vorgang(Vorgangsart::Freigabe, 1),       vorgang(Vorgangsart::Scan, 2, std::string("a\tb\r\n\0c", 7)),
+        vorgang(Vorgangsart::AlleFreigeben, -1), vorgang(Vorgangsart::Anspruch, 32766)};
     {
         Warteschlange w;
         ASSERT_FALSE(w.Oeffnen(pfad, KennungA));

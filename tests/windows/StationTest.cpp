@@ -252,7 +252,8 @@ private slots:
             QWidget* dialog = QApplication::activeModalWidget();
             if (!dialog || dialog->objectName() != QStringLiteral("fVerbund"))
                 return;
-            dialog->findChild<QLineEdit*>(QStringLiteral("txtVerbindung"))->setText(QStringLiteral("host=saal"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtVerbindung"))
+                ->setText(QStringLiteral("host=saal"));
             dialog->findChild<QLineEdit*>(QStringLiteral("txtStation"))->setText(QStringLiteral("Tür Nord"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         });
@@ -282,7 +283,9 @@ private slots:
         dienst.bericht = Verbundbericht{{{"Tür Süd", 1, 1, 0, 0, 1, 0, {}, {}}}, {}, {}};
         haupt.findChild<QMenu*>(QStringLiteral("m_protokolle"))->actions().at(0)->trigger();
         QCOMPARE(aufrufe.back(), std::string("Bericht host=saal"));
-        QVERIFY(In<QTextEdit>("fBericht", "rtfBericht")->toPlainText().contains(QStringLiteral("\nStation Tür Süd\n")));
+        QVERIFY(In<QTextEdit>("fBericht", "rtfBericht")
+                    ->toPlainText()
+                    .contains(QStringLiteral("\nStation Tür Süd\n")));
         Fenster("fBericht")->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
     }
 

@@ -500,7 +500,8 @@ private slots:
         const QWidget* eigene = el("labBesucher");
         const QWidget* gesamt = el("labBesucherGesamt");
         QVERIFY(eigene->x() + eigene->fontMetrics().horizontalAdvance(QStringLiteral("-32768")) <
-                gesamt->geometry().right() - gesamt->fontMetrics().horizontalAdvance(QStringLiteral("gesamt: 32767")));
+                gesamt->geometry().right() -
+                    gesamt->fontMetrics().horizontalAdvance(QStringLiteral("gesamt: 32767")));
 
         const std::string nord = karte(NordPlatz);
         scannen(nord);
@@ -508,7 +509,8 @@ private slots:
         QCOMPARE(text("labBesucher"), QStringLiteral("0"));
         QCOMPARE(text("labMehrfach"), QStringLiteral("1"));
         QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 0);
-        QCOMPARE(aufrufe, (std::vector<std::string>{"Anspruch 5 " + nord, "Scan " + nord + " Karte bereits gescannt! 0"}));
+        QCOMPARE(aufrufe, (std::vector<std::string>{"Anspruch 5 " + nord,
+                                                    "Scan " + nord + " Karte bereits gescannt! 0"}));
 
         verbund.besucher = 57;
         verbund.offline = true;

@@ -2,13 +2,13 @@
 // keeps in the settings store (never a password), and the connection test
 // beside the window, with the server replaced by a scripted test.
 
-#include "FakeBediener.h"
+#include "windows/fVerbund.h"
 
+#include "FakeBediener.h"
 #include "app/Anwendung.h"
 #include "app/EinstellungenLaden.h"
 #include "app/RegSettings.h"
 #include "verbund/Stationsverbund.h"
-#include "windows/fVerbund.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 #include <mutex>
 
@@ -127,7 +126,7 @@ private slots:
         QTest::newRow("Schlüsselwort") << QStringLiteral("host=saal password=geheim") << passwort;
         QTest::newRow("Adresse") << QStringLiteral("postgresql://tuer:geheim@saal/karten") << passwort;
         QTest::newRow("unlesbar") << QStringLiteral("host='saal password=geheim")
-                                 << QStringLiteral("Die Verbindungsangabe ist fehlerhaft.");
+                                  << QStringLiteral("Die Verbindungsangabe ist fehlerhaft.");
     }
     void keinPasswortUndNurLesbareAngabenInDenEinstellungen() {
         QFETCH(QString, verbindung);
