@@ -21,6 +21,7 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& e) {
     e.OrdnerBerichte = Lesen(reg, QStringLiteral("regFolderForReports"));
     e.ButtonLeave = Zahlwert(Lesen(reg, QStringLiteral("regButtonLeave"), QStringLiteral("1"))) != 0;
     e.ButtonReset = Zahlwert(Lesen(reg, QStringLiteral("regButtonReset"), QStringLiteral("1"))) != 0;
+    e.ScannerGeraet = Lesen(reg, QStringLiteral("regScannerDevice"));
     for (int i = 0; i < static_cast<int>(e.LetzteKontrollen.size()); ++i) {
         LetzteKontrolle& k = e.LetzteKontrollen[static_cast<std::size_t>(i)];
         k.File = Lesen(reg, MitIndex("regLastChecks_File", i));

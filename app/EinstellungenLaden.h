@@ -5,6 +5,8 @@
 //   regFolderForGWDs, regFolderForReports   folders, default empty
 //   regButtonLeave, regButtonReset          "1"/"0", default "1": on when the
 //                                           numeric value is not 0
+//   regScannerDevice                        the serial scanner's device file,
+//                                           default empty (keyboard only)
 //   regLastChecks_File0 .. _File9, _Performance0..9, _Description0..9,
 //   _Date0..9                               the ten most recent checks
 
