@@ -5,6 +5,7 @@
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
 #include "app/RegSettings.h"
+#include "app/SeriellerScanner.h"
 #include "core/Heutepruefung.h"
 #include "core/Hersteller.h"
 #include "core/Kartenauswertung.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +37,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace gw {
 
@@ -256,7 +260,27 @@ void fStart::Aufbauen() {
                                                  "(Scanner-Standardeinstellung)."),
                                   fraScanner_),
                           4, 0, 1, 2);
-        raster->setRowStretch(5, 1);
+        // A scanner in USB serial mode sends its scans over the cable, not as keys.
+        auto* seriell = new QHBoxLayout;
+        seriell->addWidget(Text("labScanner", QStringLiteral("Scanner am seriellen Anschluss (USB):"), fraScanner_));
+        cboScanner_ = Benannt(new QComboBox(fraScanner_), "cboScanner");
+        cboScanner_->setFocusPolicy(Qt::NoFocus); // the test scan goes on into txtScanTest
+        cboScanner_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        seriell->addWidget(cboScanner_, 1);
+        auto* cmdScannerSuchen = Knopf("cmdScannerSuchen", QStringLiteral("Suchen"), fraScanner_,
+                                       QStyle::SP_BrowserReload);
+        cmdScannerSuchen->setFocusPolicy(Qt::NoFocus);
+        seriell->addWidget(cmdScannerSuchen);
+        raster->addLayout(seriell, 5, 0, 1, 2);
+        labScannerStatus_ = Text("labScannerStatus", QString(), fraScanner_);
+        raster->addWidget(labScannerStatus_, 6, 0, 1, 2);
+        raster->setRowStretch(7, 1);
+        connect(cmdScannerSuchen, &QPushButton::clicked, this, &fStart::ScannerlisteFuellen);
+        connect(cboScanner_, &QComboBox::activated, this, &fStart::ScannerWaehlen);
+        if (SeriellerScanner* scanner = app_.dienste.scanner) {
+            connect(scanner, &SeriellerScanner::Gescannt, this, &fStart::SeriellerScan);
+            connect(scanner, &SeriellerScanner::VerbindungGeaendert, this, &fStart::ScannerzustandZeigen);
+        }
     }
     timFocusAufScanTest_ = Benannt(new QTimer(this), "timFocusAufScanTest");
     timFocusAufScanTest_->setInterval(FokusIntervall);
@@ -790,6 +814,7 @@ void fStart::cmdZurueck_Click() {
 
 void fStart::fraScanner_anzeigen() {
     app_.feststelltaste().FeststelltasteAus();
+    ScannerlisteFuellen();
     fraScanner_->show();
     txtScanTest_->clear();
     txtScanTest_->setFocus();
@@ -813,6 +838,54 @@ void fStart::ScanTestErfolgreich() {
     cmdWeiter_->setFocus();
     txtScanTest_->clear();
     cmdWeiter_Click();
+}
+
+// The choice of the scanner page: the keyboard, every serial device found,
+// and the stored one also while it is not plugged in.
+void fStart::ScannerlisteFuellen() {
+    const SeriellerScanner* scanner = app_.dienste.scanner;
+    const QString gewaehlt = Q(app_.einstellungen.ScannerGeraet);
+    cboScanner_->clear();
+    cboScanner_->addItem(QStringLiteral("Keiner (Scanner arbeitet als Tastatur)"), QString());
+    if (scanner) {
+        for (const Scannergeraet& g : scanner->GeraeteFinden())
+            cboScanner_->addItem(g.beschreibung.isEmpty() ? g.pfad : g.pfad + QStringLiteral(" – ") + g.beschreibung,
+                                 g.pfad);
+    }
+    if (!gewaehlt.isEmpty() && cboScanner_->findData(gewaehlt) < 0)
+        cboScanner_->addItem(gewaehlt + QStringLiteral(" (nicht gefunden)"), gewaehlt);
+    cboScanner_->setCurrentIndex(std::max(0, cboScanner_->findData(gewaehlt)));
+    cboScanner_->setEnabled(scanner != nullptr);
+    ScannerzustandZeigen();
+}
+
+void fStart::ScannerWaehlen(int zeile) {
+    const QString pfad = cboScanner_->itemData(zeile).toString();
+    if (pfad.toStdString() != app_.einstellungen.ScannerGeraet) {
+        app_.einstellungen.ScannerGeraet = pfad.toStdString();
+        reg_.cSaveSetting(regSettings, QStringLiteral("regScannerDevice"), pfad);
+        if (app_.dienste.scanner)
+            app_.dienste.scanner->setGeraet(pfad);
+    }
+    ScannerzustandZeigen();
+    txtScanTest_->setFocus();
+}
+
+void fStart::ScannerzustandZeigen() {
+    const SeriellerScanner* scanner = app_.dienste.scanner;
+    if (!scanner || scanner->Geraet().isEmpty())
+        labScannerStatus_->clear();
+    else if (scanner->Verbunden())
+        labScannerStatus_->setText(QStringLiteral("Verbunden: Scannen Sie einen beliebigen Barcode."));
+    else
+        labScannerStatus_->setText(QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist."));
+}
+
+void fStart::SeriellerScan(const QString&) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!isVisible() || !Sichtbar(fraScanner_) || (modal && modal != this))
+        return;
+    ScanTestErfolgreich();
 }
 
 void fStart::Slider1_Change(int stufe) {

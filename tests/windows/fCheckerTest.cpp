@@ -5,10 +5,12 @@
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
+#include "Pseudoterminal.h"
 
 #include "app/Anwendung.h"
 #include "app/RegSettings.h"
 #include "app/Klartext.h"
+#include "app/SeriellerScanner.h"
 #include "app/fMain.h"
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +117,7 @@ class CheckerTest : public QObject {
         Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
         Aufzeichnung anschluss;
         QTemporaryDir ordner;
+        SeriellerScanner scanner; // keyboard only until a test chooses a device
         std::unique_ptr<fChecker> fenster;
     };
     std::unique_ptr<Tuer> t;
@@ -144,6 +148,7 @@ class CheckerTest : public QObject {
         t = std::make_unique<Tuer>();
         t->app.einstellungen.ButtonLeave = ausgangErlaubt;
         t->app.einstellungen.ButtonReset = nachPauseErlaubt;
+        t->app.dienste.scanner = &t->scanner;
         t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
         t->anschluss.fenster = t->fenster.get();
         return t->ordner.isValid() &&
@@ -160,6 +165,9 @@ class CheckerTest : public QObject {
     }
     void scannen(const std::string& eingabe) { scannen(QString::fromStdString(eingabe)); }
     void taste(Qt::Key k) { QTest::keyClick(Fokus, k); }
+    std::filesystem::path seriellesGeraet() const {
+        return std::filesystem::path(t->ordner.path().toStdString()) / ("ttyACM-checker-" + std::to_string(::getpid()));
+    }
 
     QTemporaryDir einstellungsOrdner_;
 
@@ -801,6 +809,67 @@ private slots:
         el<QLineEdit>("txtBarcode")->setText(QStringLiteral("1234\n5678"));
         taste(Qt::Key_Return);
         QCOMPARE(text("labScan"), QStringLiteral("12345678"));
+    }
+
+    void serialScansTakeTheWayOfEnter() {
+        QVERIFY(oeffnen());
+        Pseudoterminal geraet(seriellesGeraet());
+        t->scanner.setGeraet(QString::fromStdString(geraet.pfad().string()));
+        QVERIFY(t->scanner.Verbunden());
+        const std::string nord = karte(NordPlatz);
+
+        QTest::keyClicks(Fokus, QStringLiteral("12")); // begun at the keyboard, and left there
+        QVERIFY(geraet.schreiben(nord + "\r\n"));
+        QTRY_COMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+        QCOMPARE(text("labScan"), QString::fromStdString(nord));
+        QCOMPARE(text("labBesucher"), QStringLiteral("1"));
+        QCOMPARE(text("labLog").section(QStringLiteral("\r\n"), 0, 0),
+                 QString::fromStdString(nord) + QStringLiteral(" Karte gültig (neu)"));
+        QCOMPARE(t->ton.gespielt, std::vector<std::int16_t>{SignalGueltig});
+        QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 1);
+        QCOMPARE(el<QLineEdit>("txtBarcode")->text(), QStringLiteral("12"));
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+
+        // Command barcodes switch the mode as from the keyboard.
+        QVERIFY(geraet.schreiben("FGJDBBZ578\r"));
+        QTRY_VERIFY(optMode(1)->isChecked());
+        QCOMPARE(t->app.kontrolle.Modus, std::int16_t{1});
+        QCOMPARE(t->ton.gespielt.size(), std::size_t{1});
+
+        // While a question is open, or the window is hidden, a scan goes nowhere.
+        {
+            QDialog frage(t->fenster.get());
+            frage.setModal(true);
+            frage.show();
+            QVERIFY(geraet.schreiben(nord + "\r"));
+            QTest::qWait(300);
+        }
+        t->fenster->hide();
+        QVERIFY(geraet.schreiben(nord + "\r"));
+        QTest::qWait(300);
+        QCOMPARE(t->ton.gespielt.size(), std::size_t{1});
+        QCOMPARE(text("labBesucher"), QStringLiteral("1"));
+    }
+
+    void unpluggedScannerShowsACalmNoteAndTheKeyboardGoesOn() {
+        QVERIFY(oeffnen());
+        Pseudoterminal geraet(seriellesGeraet());
+        t->scanner.setGeraet(QString::fromStdString(geraet.pfad().string()));
+        QCOMPARE(text("labScanner"), QString());
+        const std::string nord = karte(NordPlatz);
+
+        geraet.abziehen();
+        QTRY_VERIFY(!text("labScanner").isEmpty());
+        QCOMPARE(text("labScanner"), ScannerHinweis(&t->scanner));
+        QVERIFY(t->bediener.meldungen.empty()); // no box to click away at the door
+        scannen(nord);
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+
+        QVERIFY(geraet.einstecken());
+        QTRY_COMPARE_WITH_TIMEOUT(text("labScanner"), QString(), 5 * SeriellerScanner::WiederverbindenIntervall);
+        QVERIFY(geraet.schreiben(nord + "\r"));
+        QTRY_COMPARE(text("labErgebnis"), QStringLiteral("Karte bereits gescannt!"));
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
     void normalWindowCannotBeDraggedToAnotherSize() {

@@ -4,10 +4,12 @@
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
+#include "Pseudoterminal.h"
 
 #include "app/Anwendung.h"
 #include "app/Datumstext.h"
 #include "app/RegSettings.h"
+#include "app/SeriellerScanner.h"
 #include "app/SysfsWechselmedien.h"
 #include "core/Hersteller.h"
 #include "protocol/Protokoll.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +80,12 @@ struct GeskripteteAuswahl : Dateiauswahl {
     }
 };
 
+// The machine's serial devices as the test lays them out.
+struct Seriell : SeriellerScanner {
+    QList<Scannergeraet> geraete;
+    QList<Scannergeraet> GeraeteFinden() const override { return geraete; }
+};
+
 struct KeineWechselmedien : Wechselmedien {
     bool AufWechselmedium(const std::string&) const override { return false; }
 };
@@ -120,7 +129,8 @@ class StartTest : public QObject {
         AufzeichnenderMixer mixer;
         AufzeichnendeHilfe hilfe;
         ZaehlendeFeststelltaste feststelltaste;
-        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
+        Seriell scanner;
+        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste, &scanner}};
         cRegSettings reg;
         Aufzeichnung anschluss;
         GeskripteteAuswahl auswahl;
@@ -663,6 +673,55 @@ private slots:
         klick("cmdZurück");
         QVERIFY(w.isHidden());
         QCOMPARE(t->anschluss.ablauf.back(), std::string("hauptfenster"));
+    }
+
+    void serialScannerIsChosenAndTestedOnTheScannerPage() {
+        Pseudoterminal geraet(std::filesystem::path(t->ordner.path().toStdString()) /
+                              ("ttyACM-wizard-" + std::to_string(::getpid())));
+        const QString pfad = QString::fromStdString(geraet.pfad().string());
+        t->scanner.geraete = {{QStringLiteral("/dev/ttyS0"), QString()},
+                              {pfad, QStringLiteral("Datalogic Gryphon")}};
+        fStart& w = wizard();
+        w.MusterkartenPruefen();
+        auto* cbo = el<QComboBox>("cboScanner");
+        QCOMPARE(cbo->count(), 3);
+        QCOMPARE(cbo->currentIndex(), 0); // keyboard only, until one is chosen
+        QCOMPARE(cbo->itemText(2), pfad + QStringLiteral(" – Datalogic Gryphon"));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), el("txtScanTest"));
+
+        cbo->setCurrentIndex(2);
+        emit cbo->activated(2);
+        QCOMPARE(t->app.einstellungen.ScannerGeraet, pfad.toStdString());
+        QCOMPARE(t->reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, QStringLiteral("regScannerDevice")),
+                 pfad);
+        QVERIFY(t->scanner.Verbunden());
+        QCOMPARE(text("labScannerStatus"), QStringLiteral("Verbunden: Scannen Sie einen beliebigen Barcode."));
+        QCOMPARE(QApplication::focusWidget(), el("txtScanTest"));
+
+        // A scan over the cable completes the test as Enter does.
+        QVERIFY(geraet.schreiben("4711\r\n"));
+        QTRY_COMPARE(titel(), std::vector<std::string>{"Scanner testen"});
+        QCOMPARE(t->bediener.meldungen.back().text, std::string("Test erfolgreich"));
+        QCOMPARE(seiten(), QStringList{QStringLiteral("fraSound")});
+        QVERIFY(geraet.schreiben("4711\r")); // elsewhere than the scanner page it tests nothing
+        QTest::qWait(200);
+        QCOMPARE(t->bediener.meldungen.size(), std::size_t{1});
+
+        // Stored but unplugged, the device stays in the list and says so.
+        geraet.abziehen();
+        QTRY_VERIFY(!t->scanner.Verbunden());
+        t->scanner.geraete.removeLast();
+        klick("cmdZurück");
+        QCOMPARE(cbo->currentText(), pfad + QStringLiteral(" (nicht gefunden)"));
+        QCOMPARE(text("labScannerStatus"),
+                 QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist."));
+        cbo->setCurrentIndex(0);
+        emit cbo->activated(0);
+        QCOMPARE(t->reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, QStringLiteral("regScannerDevice")),
+                 QString());
+        QCOMPARE(t->scanner.Geraet(), QString());
+        QCOMPARE(text("labScannerStatus"), QString());
     }
 
     void blocksFromTheRunningCheck() {
