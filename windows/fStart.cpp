@@ -262,7 +262,9 @@ void fStart::Aufbauen() {
                           4, 0, 1, 2);
         // A scanner in USB serial mode sends its scans over the cable, not as keys.
         auto* seriell = new QHBoxLayout;
-        seriell->addWidget(Text("labScanner", QStringLiteral("Scanner am seriellen Anschluss (USB):"), fraScanner_));
+        QLabel* labScanner = Text("labScanner", QStringLiteral("Serieller Scanner (USB):"), fraScanner_);
+        labScanner->setWordWrap(false);
+        seriell->addWidget(labScanner);
         cboScanner_ = Benannt(new QComboBox(fraScanner_), "cboScanner");
         cboScanner_->setFocusPolicy(Qt::NoFocus); // the test scan goes on into txtScanTest
         cboScanner_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
