@@ -448,8 +448,13 @@ void fStart::cmdLaden_Click() {
         return;
     }
     app_.kontrolle.Auffuehrung = 0;
-    if (v.Dateipfad.empty())
+    if (v.Dateipfad.empty()) {
+        // A refused file: for a report the wizard was never shown, so the
+        // main window comes back rather than leaving no window at all.
+        if (zweck_ == keyLadenFuerBericht)
+            ZurueckZumHauptfenster();
         return;
+    }
     if (zweck_ != keyLadenFuerBericht) {
         BloeckeFuellen();
         cmdWeiter_->setEnabled(true);
@@ -478,11 +483,9 @@ void fStart::VeranstaltungsdateiOeffnen() {
         const QString ordner = IstOrdner(e.OrdnerVeranstaltungsDateien) ? Q(e.OrdnerVeranstaltungsDateien) : QString();
         const QString pfad = dateiauswahl_.DateiOeffnen(this, QStringLiteral("Gatewardensoft-Datei öffnen"),
                                                         QStringLiteral("Gatewardensoft-Dateien (*.gwd)"), ordner);
-        if (pfad.isEmpty()) { // cancelled
+        if (pfad.isEmpty()) { // cancelled; for a report cmdLaden_Click goes back to the main window
             v.Dateipfad.clear();
             app_.Fehlerflag = true;
-            if (zweck_ == keyLadenFuerBericht)
-                ZurueckZumHauptfenster();
             return;
         }
         if (!DateiAnnehmen(pfad))

@@ -34,16 +34,16 @@ const std::vector<Erwartet> Deutsch{
     {Null, "30.12.1899", "Samstag, 30. Dezember 1899", "00:00", "00:00:00"},
 };
 
-TEST(Deutsch, FullYearAndNoTimeZone) {
+TEST(Deutsch, VollesJahrUndKeineZeitzone) {
     Pruefen(Deutsch);
 }
 
-TEST(OhneGebietsschema, GermanWhereTheSystemNamesNone) {
+TEST(OhneGebietsschema, DeutschWoDasSystemKeinesNennt) {
     EXPECT_EQ(Gebietsschema().language(), QLocale::German);
     Pruefen(Deutsch);
 }
 
-TEST(Englisch, TheSystemsOwnFormatsWithTheFullYear) {
+TEST(Englisch, DieFormateDesSystemsMitVollemJahr) {
     Pruefen({
         {Abend, "3/1/2026", "Sunday, March 1, 2026", "6:00 PM", "6:00:00 PM"},
         {Null, "12/30/1899", "Saturday, December 30, 1899", "12:00 AM", "12:00:00 AM"},

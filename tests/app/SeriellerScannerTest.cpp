@@ -31,7 +31,7 @@ class SeriellerScannerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void JedeZeileIstEinScan() {
+    void jedeZeileIstEinScan() {
         QTemporaryDir ordner;
         Pseudoterminal scanner(Geraetepfad(ordner));
         SeriellerScanner s;
@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(scans.at(2).at(0).toString(), QStringLiteral("MPOVRMX128"));
     }
 
-    void AbgezogenWirdErGemeldetUndEingestecktWiederGenommen() {
+    void abgezogenWirdErGemeldetUndEingestecktWiederGenommen() {
         QTemporaryDir ordner;
         Pseudoterminal scanner(Geraetepfad(ordner));
         SeriellerScanner s;
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(scans.at(0).at(0).toString(), QStringLiteral("22222222222222")); // the half scan is gone
     }
 
-    void EinFehlendesGeraetWirdGenommenSobaldEsDaIst() {
+    void einFehlendesGeraetWirdGenommenSobaldEsDaIst() {
         QTemporaryDir ordner;
         Pseudoterminal scanner(Geraetepfad(ordner));
         scanner.abziehen();
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(zustand.count(), 1);
     }
 
-    void OhneGeraetNurDieTastatur() {
+    void ohneGeraetNurDieTastatur() {
         QTemporaryDir ordner;
         Pseudoterminal scanner(Geraetepfad(ordner));
         SeriellerScanner s;

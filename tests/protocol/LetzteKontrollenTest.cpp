@@ -28,7 +28,7 @@ std::vector<std::string> Dateien(const Kontrollliste& l) {
     return d;
 }
 
-TEST(LetzteKontrollen, FirstCheckFillsTheTopOfAnEmptyList) {
+TEST(LetzteKontrollen, ErsteKontrolleFuelltDieLeereListeOben) {
     Kontrollliste l;
     KontrolleEintragen(l, Eintrag("/e/Gala.gwd", 2));
     EXPECT_EQ(l[0].File, "/e/Gala.gwd");
@@ -39,7 +39,7 @@ TEST(LetzteKontrollen, FirstCheckFillsTheTopOfAnEmptyList) {
         EXPECT_TRUE(l[i].File.empty()) << i;
 }
 
-TEST(LetzteKontrollen, WhichEntryMakesRoom) {
+TEST(LetzteKontrollen, WelcherEintragPlatzMacht) {
     struct Fall {
         const char* name;
         std::string datei;
@@ -66,7 +66,7 @@ TEST(LetzteKontrollen, WhichEntryMakesRoom) {
     }
 }
 
-TEST(LetzteKontrollen, AnotherPerformanceOfTheSameEventReplacesItsEntry) {
+TEST(LetzteKontrollen, AndereAuffuehrungDerselbenVeranstaltungErsetztIhrenEintrag) {
     Kontrollliste l;
     KontrolleEintragen(l, Eintrag("/e/Gala.gwd", 0));
     KontrolleEintragen(l, Eintrag("/e/Gala.gwd", 1));
@@ -74,7 +74,7 @@ TEST(LetzteKontrollen, AnotherPerformanceOfTheSameEventReplacesItsEntry) {
     EXPECT_TRUE(l[1].File.empty());
 }
 
-TEST(LetzteKontrollen, EveryEntryIsStoredUnderItsIndexInOrder) {
+TEST(LetzteKontrollen, JederEintragUnterSeinemIndexInReihenfolge) {
     Kontrollliste l;
     l[0] = {"/e/Gala.gwd", 12, "Große Gala", "05.12.2026"};
     const auto werte = KontrolllistenWerte(l);

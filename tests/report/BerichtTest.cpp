@@ -44,7 +44,7 @@ const std::string Kopf =
     ";\\red0\\green0\\blue128;\\red0\\green128\\blue0;\\red255\\green0\\blue0;\\red128\\green128"
     "\\blue0;\\red255\\green128\\blue0;\\red0\\green128\\blue128;\\red128\\green128\\blue128;}";
 
-TEST(BerichtRtf, SmallEventByteForByte) {
+TEST(BerichtRtf, KleineVeranstaltungByteFuerByte) {
     const auto [v, k] = Kleinveranstaltung();
     EXPECT_EQ(BerichtRtf(v, k, Testformat()),
               Kopf + "\\cf1\\ulnone\\f0\\fs30 Bericht zur Kartenkontrolle \\cf0\\fs20\\par "
@@ -75,7 +75,7 @@ TEST(BerichtRtf, SmallEventByteForByte) {
                      "\\par }");
 }
 
-TEST(BerichtRtf, TimeLineShowsOneDateWhenStartAndEndShareTheDay) {
+TEST(BerichtRtf, ZeitzeileNenntEinDatumWennStartUndEndeAmSelbenTag) {
     const struct {
         double start, ende;
         std::string zeile;
@@ -95,7 +95,7 @@ TEST(BerichtRtf, TimeLineShowsOneDateWhenStartAndEndShareTheDay) {
     }
 }
 
-TEST(BerichtRtf, OnePerformanceAndNoDescription) {
+TEST(BerichtRtf, EineAuffuehrungUndKeineBeschreibung) {
     auto [v, k] = Kleinveranstaltung();
     v.AnzahlAuffuehrungen = 1;
     v.AuffuehrungText1 = {"Premiere"};
@@ -109,7 +109,7 @@ TEST(BerichtRtf, OnePerformanceAndNoDescription) {
     EXPECT_EQ(rtf.find("Auff\\'fchrung: 1"), std::string::npos);
 }
 
-TEST(BerichtRtf, EventTextsCannotInjectRtf) {
+TEST(BerichtRtf, VeranstaltungstexteKoennenKeinRtfEinschleusen) {
     auto [v, k] = Kleinveranstaltung();
     const std::string boese = "}{\\rtf1\\par\\b Böse}\\fs99{\\*\\x";
     v.Name = boese;
@@ -140,7 +140,7 @@ TEST(BerichtRtf, EventTextsCannotInjectRtf) {
     EXPECT_EQ(d.absaetze[8].laeufe[0].text, "Gatewardensoft-Datei: C:\\Daten\\{Konzert}.gwd");
 }
 
-TEST(BerichtKlartext, ParagraphsWithoutControlWords) {
+TEST(BerichtKlartext, AbsaetzeOhneSteuerwoerter) {
     const auto [v, k] = Kleinveranstaltung();
     EXPECT_EQ(BerichtKlartext(v, k, Testformat()), "Bericht zur Kartenkontrolle \r\n"
                                                    "Konzert\r\n"
@@ -171,7 +171,7 @@ TEST(BerichtKlartext, ParagraphsWithoutControlWords) {
                                                    "\r\n");
 }
 
-TEST(GescannteKarten, CountsSeatsWhoseCardIsInWithinTheCheck) {
+TEST(GescannteKarten, ZaehltPlaetzeDerenKarteDrinIst) {
     auto [v, k] = Kleinveranstaltung();
     k.Platzstatus = {1, 2, 0, 1, 1, 0, 1, 1}; // 2 is no status the station writes
     EXPECT_EQ(GescannteKarten(v, k, 0), 2);
@@ -182,7 +182,7 @@ TEST(GescannteKarten, CountsSeatsWhoseCardIsInWithinTheCheck) {
     EXPECT_EQ(GescannteKarten(v, k, 9), 0); // no such block
 }
 
-TEST(BerichtTabelle, OneRowPerBlockAndTotals) {
+TEST(BerichtTabelle, EineZeileJeBlockUndSummen) {
     auto [v, k] = Kleinveranstaltung();
     v.BlockZusatz[1] = "Eingang \"Süd\", Hof";
     v.BlockName[3] = "=HYPERLINK(\"x\")";
@@ -194,7 +194,7 @@ TEST(BerichtTabelle, OneRowPerBlockAndTotals) {
                                     "Summe,,108,,,4\r\n");
 }
 
-TEST(Dateitext, Windows1252AndALineBreak) {
+TEST(Dateitext, Windows1252UndEinZeilenende) {
     EXPECT_EQ(Dateitext("Plätze €\r\nΩ"), "Pl\xe4tze \x80\r\n?\r\n");
 }
 

@@ -17,7 +17,7 @@ std::string AlleTexte(const RtfDokument& d) {
     return s;
 }
 
-TEST(RtfText, EscapesWhatRtfWouldReadAsControl) {
+TEST(RtfText, MaskiertWasRtfAlsSteuerungLesenWuerde) {
     const std::pair<std::string, std::string> faelle[] = {
         {"Konzert", "Konzert"},
         {"a\\b{c}", "a\\\\b\\{c\\}"},
@@ -32,7 +32,7 @@ TEST(RtfText, EscapesWhatRtfWouldReadAsControl) {
         EXPECT_EQ(RtfText(text), rtf) << text;
 }
 
-TEST(RtfLesen, FormattingFollowsControlWordsAndGroups) {
+TEST(RtfLesen, FormatFolgtSteuerwoertenUndGruppen) {
     const RtfDokument d = RtfLesen("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}"
                                    "{\\f1\\fmodern Courier New;}}{\\colortbl ;\\red0\\green0\\blue128;}"
                                    "\\cf1\\fs30 Titel \\cf0\\fs20\\par "
@@ -63,7 +63,7 @@ TEST(RtfLesen, FormattingFollowsControlWordsAndGroups) {
                                                                        false, false, false, std::nullopt}}));
 }
 
-TEST(RtfLesen, CharactersInEveryNotation) {
+TEST(RtfLesen, ZeichenInJederSchreibweise) {
     const std::pair<std::string, std::string> faelle[] = {
         {"{\\rtf1\\ansi M\\'e4rz \\'80}", "März €|"},
         {"{\\rtf1 \\u8364?5 \\uc2\\u937\\'3f\\'3fx \\uc0\\u945 y}", "€5 Ωx αy|"},
@@ -81,7 +81,7 @@ TEST(RtfLesen, CharactersInEveryNotation) {
         EXPECT_EQ(AlleTexte(RtfLesen(rtf)), text) << rtf;
 }
 
-TEST(RtfLesen, SkipsWhatIsNotText) {
+TEST(RtfLesen, UeberspringtWasKeinTextIst) {
     const std::pair<std::string, std::string> faelle[] = {
         {"{\\rtf1{\\*\\generator Riched20 10.0;}{\\info{\\author X}}a}", "a|"},
         {"{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\*\\unbekannt x{y}z}a}", "a|"},
@@ -97,7 +97,7 @@ TEST(RtfLesen, SkipsWhatIsNotText) {
         EXPECT_EQ(AlleTexte(RtfLesen(rtf)), text) << rtf;
 }
 
-TEST(RtfLesen, DamagedInputGivesWhatCouldBeRead) {
+TEST(RtfLesen, BeschaedigteEingabeGibtWasLesbarWar) {
     EXPECT_EQ(AlleTexte(RtfLesen("{\\rtf1 a\\")), "a|");
     EXPECT_EQ(AlleTexte(RtfLesen("{\\rtf1 a\\'")), "a|");
     EXPECT_EQ(AlleTexte(RtfLesen("{\\rtf1 \\fs99999999999999999 a\\u99999999999 b}")).substr(0, 1), "a");
@@ -106,7 +106,7 @@ TEST(RtfLesen, DamagedInputGivesWhatCouldBeRead) {
     EXPECT_EQ(AlleTexte(RtfLesen(tief)), "ab|");
 }
 
-TEST(RtfSchreiben, DocumentsSurviveWritingAndReading) {
+TEST(RtfSchreiben, DokumenteUeberstehenSchreibenUndLesen) {
     RtfDokument d;
     Zeichenformat titel{"Arial", Schriftfamilie::Swiss, 30, false, false, false, Farbe{0, 0, 128}};
     Zeichenformat fest{"Courier New", Schriftfamilie::Modern, 20, true, true, true, Farbe{255, 0, 0}};

@@ -128,7 +128,7 @@ private slots:
     }
     void cleanup() { fenster_.reset(); }
 
-    void showsTheReportFormatted() {
+    void zeigtDenBerichtFormatiert() {
         QCOMPARE(fenster_->windowTitle(), QStringLiteral("Bericht zur Kartenkontrolle"));
         const QTextDocument* d = feld()->document();
         const QString text = d->toPlainText();
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(TextdokumentAlsRtf(*d, 0, d->characterCount() - 1) == RtfLesen(erwartetesRtf()));
     }
 
-    void eventTextsShowLiterally() {
+    void veranstaltungstexteErscheinenWoertlich() {
         app_->veranstaltung.Name = "}{\\rtf1\\par\\b Böse\\fs99";
         app_->veranstaltung.Dateipfad = "/daten/Gala\\2026.gwd";
         fenster_->TextFuellen();
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("\nGatewardensoft-Datei: /daten/Gala\\2026.gwd\n")));
     }
 
-    void savesRtfTextAndTable() {
+    void speichertRtfTextUndTabelle() {
         speichern(1, datei("b.rtf"));
         QCOMPARE(dialoge_.titel, QStringLiteral("Bericht speichern"));
         QCOMPARE(dialoge_.filter, (QStringList{QStringLiteral("Text formatiert (*.rtf)"),
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(bediener_.meldungen.empty());
     }
 
-    void savesWhatTheOperatorChanged() {
+    void speichertWasDerBedienerGeaendertHat() {
         QTextCursor c(feld()->document());
         c.movePosition(QTextCursor::End);
         feld()->setTextCursor(c);
@@ -201,7 +201,7 @@ private slots:
                  std::optional<Farbe>(Farbe{0, 0, 128}));
     }
 
-    void saveFailureIsReportedCancelIsSilent() {
+    void speicherfehlerWirdGemeldetAbbrechenIstStill() {
         dialoge_.ziele.push_back(std::nullopt);
         befehl("m_Datei_SaveAs")->trigger();
         QVERIFY(bediener_.meldungen.empty());
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(m.symbol == Symbol::Kritisch);
     }
 
-    void printsTheWholeDocumentOrTheChosenSelection() {
+    void drucktDasGanzeOderDieGewaehlteAuswahl() {
         dialoge_.pdf = datei("ganz.pdf");
         befehl("m_Datei_Print")->trigger();
         QCOMPARE(dialoge_.angeboten, std::optional<bool>(false));
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(bediener_.meldungen.empty());
     }
 
-    void copyPutsTheSelectionOnTheClipboardAsRtfOnly() {
+    void kopiertDieAuswahlNurAlsRtf() {
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
         absatzWaehlen(QStringLiteral("Konzert"));
         fenster_->show();
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(m.knoepfe == Knoepfe::Ok);
     }
 
-    void closingHidesAndBringsTheMainWindowBack() {
+    void schliessenVerstecktUndHoltDasHauptfensterZurueck() {
         fenster_->MaximiertZeigen();
         QVERIFY(fenster_->isVisible());
         QCloseEvent schliessen;
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(befehl("m_Datei_End")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     }
 
-    void textControlKeepsItsMarginsAndAMinimumSize() {
+    void textfeldBehaeltRaenderUndMindestgroesse() {
         fenster_->show();
         const struct {
             QSize innen;

@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(Berichtbefehl, WritesWhatSavingTheReportWrites) {
+TEST_F(Berichtbefehl, SchreibtWasDasSpeichernDesBerichtsSchreibt) {
     Umgebung lang("LANG", "de_DE.UTF-8"), alle("LC_ALL", nullptr);
     const Lauf rtf = bericht();
     ASSERT_EQ(rtf.rc, 0) << rtf.fehler;
@@ -107,7 +107,7 @@ TEST_F(Berichtbefehl, WritesWhatSavingTheReportWrites) {
     EXPECT_TRUE(test::Schreibgeschuetzt(k.ProtokollPfad)); // put aside as the station does
 }
 
-TEST_F(Berichtbefehl, DatesFollowTheLocaleOfTheEnvironment) {
+TEST_F(Berichtbefehl, DatenFolgenDemGebietsschemaDerUmgebung) {
     const struct {
         const char* lang;
         const char* lcAll;
@@ -127,7 +127,7 @@ TEST_F(Berichtbefehl, DatesFollowTheLocaleOfTheEnvironment) {
     }
 }
 
-TEST_F(Berichtbefehl, FailuresExitWithTheReason) {
+TEST_F(Berichtbefehl, FehlerEndenMitDemGrund) {
     const Lauf falsch = bericht({"--html"});
     EXPECT_EQ(falsch.rc, 2);
     EXPECT_TRUE(falsch.aus.empty());

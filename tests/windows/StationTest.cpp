@@ -145,7 +145,7 @@ private slots:
         }
     }
 
-    void aCheckFromTheMainWindowAndItsResumption() {
+    void kontrolleVomHauptfensterAusUndIhreFortsetzung() {
         Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
         cRegSettings reg;
         Programmstart start(app, reg, programm_.path());
@@ -232,7 +232,7 @@ private slots:
         bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
     }
 
-    void sampleCardsFromTheMainWindow() {
+    void musterkartenVomHauptfensterAus() {
         Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
         cRegSettings reg;
         Programmstart start(app, reg, programm_.path());

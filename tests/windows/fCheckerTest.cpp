@@ -179,7 +179,7 @@ private slots:
     }
     void cleanup() { t.reset(); }
 
-    void scanStreamShowsVerdictsCountersAndSounds() {
+    void scanfolgeZeigtUrteileZaehlerUndToene() {
         QVERIFY(oeffnen());
         t->app.kontrolle.BlockZugelassen[1] = false; // the south entrance is another door
         const std::string nord = karte(NordPlatz);
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(Lesen<std::int16_t>(datei, 37), std::int16_t{1});
     }
 
-    void counterColoursAreFixed() {
+    void zaehlerfarbenSindFest() {
         QVERIFY(oeffnen());
         QCOMPARE(el("labBesucher")->palette().color(QPalette::WindowText), fChecker::Dunkelgruen);
         QCOMPARE(el("labUngültig")->palette().color(QPalette::WindowText), fChecker::Dunkelrot);
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(el("labErgebnis")->font().pointSize() >= 12);
     }
 
-    void logKeepsNineLinesNewestFirst() {
+    void logHaeltNeunZeilenNeuesteOben() {
         QVERIFY(oeffnen());
         const QString zahl = QStringLiteral(" Zahl ist nicht 14stellig");
         scannen(QStringLiteral("1"));
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(text("labUngültig"), QStringLiteral("11"));
     }
 
-    void rejectedCardBlinksTwentyPhases() {
+    void abgelehnteKarteBlinktZwanzigPhasen() {
         QVERIFY(oeffnen());
         auto* timer = el<QTimer>("TimerBlinken");
         QVERIFY(!timer->isActive());
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(gemalt("shpHintergrund"), fChecker::Hellgelb);
     }
 
-    void rejectionDuringBlinkingStartsAfreshAndAdmissionStopsIt() {
+    void ablehnungWaehrendDesBlinkensBeginntNeuEinlassBeendetEs() {
         QVERIFY(oeffnen());
         auto* timer = el<QTimer>("TimerBlinken");
         scannen(QStringLiteral("123"));
@@ -317,22 +317,22 @@ private slots:
         QCOMPARE(hinten("shpHintergrund"), fChecker::Hellrot);
     }
 
-    void modeSwitches_data() {
+    void moduswechsel_data() {
         QTest::addColumn<bool>("ausgangErlaubt");
         QTest::addColumn<int>("startModus");
         QTest::addColumn<QString>("barcode"); // empty: the key instead
         QTest::addColumn<int>("taste");
         QTest::addColumn<int>("modus");
 
-        QTest::newRow("exit barcode") << true << 0 << "FGJDBBZ578" << 0 << 1;
-        QTest::newRow("exit barcode, exit disabled") << false << 0 << "FGJDBBZ578" << 0 << 0;
+        QTest::newRow("Ausgangs-Barcode") << true << 0 << "FGJDBBZ578" << 0 << 1;
+        QTest::newRow("Ausgangs-Barcode, Ausgang gesperrt") << false << 0 << "FGJDBBZ578" << 0 << 0;
         QTest::newRow("F8") << true << 0 << "" << int(Qt::Key_F8) << 1;
-        QTest::newRow("F8, exit disabled") << false << 0 << "" << int(Qt::Key_F8) << 0;
-        QTest::newRow("entrance barcode") << true << 1 << "MPOVRMX128" << 0 << 0;
+        QTest::newRow("F8, Ausgang gesperrt") << false << 0 << "" << int(Qt::Key_F8) << 0;
+        QTest::newRow("Eingangs-Barcode") << true << 1 << "MPOVRMX128" << 0 << 0;
         QTest::newRow("F5") << true << 1 << "" << int(Qt::Key_F5) << 0;
     }
 
-    void modeSwitches() {
+    void moduswechsel() {
         QFETCH(bool, ausgangErlaubt);
         QFETCH(int, startModus);
         QFETCH(QString, barcode);
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void commandBarcodeInOtherCaseIsATicketNumber() {
+    void befehlsBarcodeInAndererSchreibungIstEineKartennummer() {
         QVERIFY(oeffnen());
         QTest::mouseClick(optMode(1), Qt::LeftButton);
         scannen(QStringLiteral("mpovrmx128"));
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(text("labUngültig"), QStringLiteral("1"));
     }
 
-    void lineFeedIsDroppedAndKeypadEnterEvaluates() {
+    void zeilenvorschubEntfaelltZiffernblockEnterWertetAus() {
         QVERIFY(oeffnen());
         const std::string nord = karte(NordPlatz);
         QTest::keyClicks(Fokus, QString::fromStdString(nord));
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(text("labBesucher"), QStringLiteral("1"));
     }
 
-    void mouseUseLeavesTheFocusWithTheScanner() {
+    void mausLaesstDenFokusBeimScanner() {
         QVERIFY(oeffnen());
         QTest::mouseClick(optMode(1), Qt::LeftButton);
         QCOMPARE(int(t->app.kontrolle.Modus), 1);
@@ -410,13 +410,13 @@ private slots:
         QCOMPARE(text("labErgebnis"), QStringLiteral("Karte war nicht gescannt!"));
     }
 
-    void readmissionAsksFirst_data() {
+    void wiedereinlassFragtZuerst_data() {
         QTest::addColumn<int>("antwort");
-        QTest::newRow("No") << int(Antwort::Nein);
-        QTest::newRow("Cancel") << int(Antwort::Abbrechen);
+        QTest::newRow("Nein") << int(Antwort::Nein);
+        QTest::newRow("Abbrechen") << int(Antwort::Abbrechen);
     }
 
-    void readmissionAsksFirst() {
+    void wiedereinlassFragtZuerst() {
         QFETCH(int, antwort);
         QVERIFY(oeffnen());
         scannen(karte(NordPlatz));
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void readmissionLetsEveryCardInOnceMore() {
+    void wiedereinlassLaesstJedeKarteNochEinmalEin() {
         QVERIFY(oeffnen());
         const std::string nord = karte(NordPlatz);
         const std::string zweite = karte(NordPlatz + 1);
@@ -489,7 +489,7 @@ private slots:
         QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 1);
     }
 
-    void endingAnsweredNoGoesOn() {
+    void beendenMitNeinGehtWeiter() {
         QVERIFY(oeffnen());
         scannen(karte(NordPlatz));
         t->bediener.antworten.push_back(Antwort::Nein);
@@ -512,7 +512,7 @@ private slots:
         QCOMPARE(text("labBesucher"), QStringLiteral("2"));
     }
 
-    void endingClosesTheProtocolAndEntersTheList() {
+    void beendenSchliesstDasProtokollUndTraegtEsInDieListeEin() {
         QVERIFY(oeffnen());
         LetzteKontrolle frueher{"/daten/Frueher.gwd", 1, "Frühere Veranstaltung", "01.12.2026"};
         t->app.einstellungen.LetzteKontrollen[0] = frueher;
@@ -553,7 +553,7 @@ private slots:
         QVERIFY(!t->fenster->isVisible());
     }
 
-    void endingUpdatesTheStoredListAndTheMainWindow() {
+    void beendenSpeichertDieListeUndZeigtDasHauptfenster() {
         QVERIFY(oeffnen());
         cRegSettings reg;
         reg.setCompany(QStringLiteral("Billetmachine"));
@@ -585,7 +585,7 @@ private slots:
         QVERIFY(berichte->actions().first()->text().endsWith(", Auff. 1"));
     }
 
-    void closeBoxActsAsBeenden() {
+    void schliessfeldWirktAlsBeenden() {
         QVERIFY(oeffnen());
         auto schliessenDurchBediener = [this] {
             QCloseEvent ereignis;
@@ -606,20 +606,20 @@ private slots:
         QCOMPARE(t->app.kontrolle.ProtokollDateinummer, -1);
     }
 
-    void programCloseIsNotIntercepted() {
+    void programmendeWirdNichtAbgefangen() {
         QVERIFY(oeffnen());
         QVERIFY(t->fenster->close());
         QVERIFY(t->bediener.meldungen.empty());
         QVERIFY(!t->fenster->isVisible());
     }
 
-    void handOverFillsTheWindow_data() {
+    void uebergabeFuelltDasFenster_data() {
         QTest::addColumn<bool>("mehrereEingaenge");
-        QTest::newRow("one entrance") << false;
-        QTest::newRow("several entrances") << true;
+        QTest::newRow("ein Eingang") << false;
+        QTest::newRow("mehrere Eingänge") << true;
     }
 
-    void handOverFillsTheWindow() {
+    void uebergabeFuelltDasFenster() {
         QFETCH(bool, mehrereEingaenge);
         QVERIFY(oeffnen(true, true, mehrereEingaenge));
         const Veranstaltung& v = t->app.veranstaltung;
@@ -656,7 +656,7 @@ private slots:
         QVERIFY(el<QTimer>("TimerDatum")->isActive());
     }
 
-    void resumedCheckShowsStoredCounters() {
+    void fortgesetzteKontrolleZeigtGespeicherteZaehler() {
         t = std::make_unique<Tuer>();
         t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
         QVERIFY(KontrolleVorbereiten(t->app, t->ordner.path().toStdString(), DemoVeranstaltung(t->uhr.zeit)));
@@ -672,7 +672,7 @@ private slots:
         QVERIFY(t->mixer.pegel.empty());
     }
 
-    void clockTimerShowsDateTimeAndSwitchesCapsLockOff() {
+    void uhrzeitTimerZeigtDatumZeitUndSchaltetFeststelltasteAus() {
         QVERIFY(oeffnen());
         t->uhr.zeit += 1.5;
         t->fenster->hide(); // the clock keeps going while the window is hidden
@@ -683,7 +683,7 @@ private slots:
         QVERIFY(el<QTimer>("TimerDatum")->isActive());
     }
 
-    void volumeSliderSetsTheLevelAndPlaysASample() {
+    void lautstaerkereglerSetztPegelUndSpieltProbe() {
         QVERIFY(oeffnen());
         auto* slider = el<QSlider>("Slider1");
         slider->setValue(0);
@@ -696,7 +696,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void helpAndBlockChoiceReturnTheFocus() {
+    void hilfeUndBlockwahlGebenDenFokusZurueck() {
         QVERIFY(oeffnen());
         AufzeichnendeZugangswahl wahl;
         t->fenster->setZugangswahl(&wahl);
@@ -712,7 +712,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void normalWindowFitsTheFrameAndIsCentred() {
+    void normalesFensterPasstZumRahmenUndIstZentriert() {
         QVERIFY(oeffnen());
         t->fenster->resize(900, 620);
         QTRY_COMPARE(t->fenster->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
@@ -724,7 +724,7 @@ private slots:
         QCOMPARE(aussen.y(), schirm.y() + (schirm.height() - aussen.height()) / 2);
     }
 
-    void maximisedWindowCentresTheFrame() {
+    void maximiertesFensterZentriertDenRahmen() {
         QVERIFY(oeffnen());
         t->fenster->showMaximized();
         QTRY_VERIFY(t->fenster->width() > fChecker::RahmenBreite);
@@ -738,7 +738,7 @@ private slots:
         QCOMPARE(rahmen->pos(), QPoint(0, 0));
     }
 
-    void markupFromTheScannerShowsAsText() {
+    void markupVomScannerBleibtText() {
         QVERIFY(oeffnen());
         // Labels left to guess would load the picture (here: endless bytes)
         // and draw the font red, with the log run into one line.
@@ -757,7 +757,7 @@ private slots:
         QVERIFY(el<QLabel>("labScan")->sizeHint().width() > QFontMetrics(el("labScan")->font()).horizontalAdvance(QStringLiteral("x")) * 10);
     }
 
-    void markupInTheEventShowsAsText() {
+    void markupInDerVeranstaltungBleibtText() {
         t = std::make_unique<Tuer>();
         Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
         v.Name = "<b>Gala</b> & <img src=\"/dev/zero\">";
@@ -782,7 +782,7 @@ private slots:
         QCOMPARE(el<QLabel>("labErgebnisZusatz")->textFormat(), Qt::PlainText);
     }
 
-    void longEventNameIsShortenedWithItsWholeNameInTheTooltip() {
+    void langerNameWirdGekuerztUndStehtGanzImTooltip() {
         t = std::make_unique<Tuer>();
         Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
         v.Name = std::string(60, 'W') + " am Ende";
@@ -794,7 +794,7 @@ private slots:
         QVERIFY(rahmen->toolTip().contains(QString::fromStdString(v.Name)));
     }
 
-    void pastedLineFeedsAreDropped() {
+    void eingefuegteZeilenvorschuebeEntfallen() {
         QVERIFY(oeffnen());
         std::string nord = karte(NordPlatz);
         nord.insert(7, "\n");
@@ -811,7 +811,7 @@ private slots:
         QCOMPARE(text("labScan"), QStringLiteral("12345678"));
     }
 
-    void serialScansTakeTheWayOfEnter() {
+    void seriellerScanGehtDenWegDerEingabetaste() {
         QVERIFY(oeffnen());
         Pseudoterminal geraet(seriellesGeraet());
         t->scanner.setGeraet(QString::fromStdString(geraet.pfad().string()));
@@ -851,7 +851,7 @@ private slots:
         QCOMPARE(text("labBesucher"), QStringLiteral("1"));
     }
 
-    void unpluggedScannerShowsACalmNoteAndTheKeyboardGoesOn() {
+    void abgezogenerScannerZeigtEinenRuhigenHinweisUndDieTastaturGehtWeiter() {
         QVERIFY(oeffnen());
         Pseudoterminal geraet(seriellesGeraet());
         t->scanner.setGeraet(QString::fromStdString(geraet.pfad().string()));
@@ -872,7 +872,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
-    void normalWindowCannotBeDraggedToAnotherSize() {
+    void normalesFensterLaesstSichNichtAufziehen() {
         QVERIFY(oeffnen());
         const QSize rahmen(fChecker::RahmenBreite, fChecker::RahmenHoehe);
         QCOMPARE(t->fenster->minimumSize(), rahmen);

@@ -116,7 +116,7 @@ class MusterkarteTest : public QObject {
 private slots:
     void cleanup() { t.reset(); }
 
-    void serialScansAreSampleCardsToo() {
+    void serielleScansSindAuchMusterkarten() {
         QVERIFY(uebernehmen());
         QTemporaryDir ordner;
         Pseudoterminal geraet(std::filesystem::path(ordner.path().toStdString()) /
@@ -146,24 +146,24 @@ private slots:
         QCOMPARE(t->ton.gespielt.size(), std::size_t{2});
     }
 
-    void verdicts_data() {
+    void urteile_data() {
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("urteil");
         QTest::addColumn<QColor>("farbe");
         QTest::addColumn<int>("signal");
-        QTest::newRow("readable sample card")
+        QTest::newRow("lesbare Musterkarte")
             << Musterkarte(3) << "Musterkarte lesbar" << fMusterkarte::Gruen << int(SignalGueltig);
-        QTest::newRow("key digit and seat do not matter")
+        QTest::newRow("Schlüsselziffer und Platz gleich welche")
             << Musterkarte(4000, 0) << "Musterkarte lesbar" << fMusterkarte::Gruen << int(SignalGueltig);
-        QTest::newRow("not a sample card") << KeineMusterkarte() << "Fehler! Keine Musterkarte?"
+        QTest::newRow("keine Musterkarte") << KeineMusterkarte() << "Fehler! Keine Musterkarte?"
                                            << fMusterkarte::Dunkelrot << int(SignalUngueltig);
-        QTest::newRow("empty Enter") << QString() << "Zahl ist nicht 14stellig" << fMusterkarte::Dunkelrot
+        QTest::newRow("leeres Enter") << QString() << "Zahl ist nicht 14stellig" << fMusterkarte::Dunkelrot
                                      << int(SignalUngueltig);
-        QTest::newRow("command barcode is text") << QStringLiteral("MPOVRMX128") << "Zahl ist nicht 14stellig"
+        QTest::newRow("Befehls-Barcode ist Text") << QStringLiteral("MPOVRMX128") << "Zahl ist nicht 14stellig"
                                                  << fMusterkarte::Dunkelrot << int(SignalUngueltig);
     }
 
-    void verdicts() {
+    void urteile() {
         QFETCH(QString, eingabe);
         QFETCH(QString, urteil);
         QFETCH(QColor, farbe);
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(t->fenster->isVisible());
     }
 
-    void sameCardTwiceGivesTheSameVerdict() {
+    void dieselbeKarteZweimalGibtDasselbeUrteil() {
         QVERIFY(uebernehmen());
         for (int mal = 0; mal < 2; ++mal) {
             scannen(Musterkarte(12));
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(t->ton.gespielt, (std::vector<std::int16_t>{SignalGueltig, SignalGueltig}));
     }
 
-    void lineFeedIsDroppedAndKeypadEnterEvaluates() {
+    void zeilenvorschubEntfaelltZiffernblockEnterWertetAus() {
         QVERIFY(uebernehmen());
         const QString karte = Musterkarte(5);
         QTest::keyClicks(Fokus, karte);
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(text("labErgebnis"), QStringLiteral("Musterkarte lesbar"));
     }
 
-    void escAndBeendenReturnToTheMainWindowWithoutAQuestion() {
+    void escUndBeendenOhneFrageZumHauptfenster() {
         QVERIFY(uebernehmen());
         scannen(Musterkarte(1));
         QTest::keyClick(Fokus, Qt::Key_Escape);
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(t->bediener.meldungen.empty());
     }
 
-    void closeBoxActsAsBeendenButProgramCloseDoesNot() {
+    void schliessfeldWirktAlsBeendenProgrammendeNicht() {
         QVERIFY(uebernehmen());
         QCloseEvent ereignis;
         QSpontaneKeyEvent::setSpontaneous(&ereignis); // as from the window frame
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(el<QLineEdit>("txtKartennummer")->text(), QString()); // F1 typed nothing
     }
 
-    void capsLockTimerRunsFromTheFirstLoadAlsoWhileHidden() {
+    void feststelltastenTimerLaeuftAuchVersteckt() {
         t = std::make_unique<Station>();
         t->fenster = std::make_unique<fMusterkarte>(t->app, t->rueckkehr);
         auto* timer = el<QTimer>("TimerCAPSLOCK");
@@ -276,7 +276,7 @@ private slots:
         QTRY_VERIFY(t->feststelltaste.aufrufe >= 2);
     }
 
-    void handOverShowsTheEmptyWindow() {
+    void uebergabeZeigtDasLeereFenster() {
         QVERIFY(uebernehmen());
         QCOMPARE(t->fenster->windowTitle(), QStringLiteral("Barcodes auf Musterkarten prüfen"));
         QCOMPARE(el<QGroupBox>("Frame4")->title(), QStringLiteral("Gescannte Musterkarte:"));
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(t->app.kontrolle.Musterkartenmodus);
     }
 
-    void scannedMarkupIsShownAsText() {
+    void gescanntesMarkupBleibtText() {
         QVERIFY(uebernehmen());
         const QString markup = QStringLiteral("<b>1234</b>");
         scannen(markup);

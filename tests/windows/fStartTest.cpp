@@ -248,7 +248,7 @@ private slots:
         t.reset();
     }
 
-    void checkOfAnEventForwardsAndBack() {
+    void veranstaltungPruefenVorUndZurueck() {
         const Veranstaltung v = DemoVeranstaltung(t->uhr.zeit); // today and tomorrow
         const std::string pfad = bereitstellen(v);
         fStart& w = wizard();
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(t->app.kontrolle.ProtokollDateinummer >= 0);
     }
 
-    void backFromTheFirstPagesReachesTheMainWindow() {
+    void zurueckVonDenErstenSeitenZumHauptfenster() {
         bisZurVeranstaltung(DemoVeranstaltung(t->uhr.zeit));
         klick("cmdWeiter");
         QCOMPARE(seiten(), QStringList{QStringLiteral("fraAufführung")});
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(t->anschluss.ablauf, std::vector<std::string>{"hauptfenster"});
     }
 
-    void onePerformanceAndSeveralEntrances() {
+    void eineAuffuehrungMehrereEingaenge() {
         const Veranstaltung v = mitAuffuehrungen(t->uhr.zeit, {t->uhr.zeit});
         bisZurVeranstaltung(v);
         const std::string protokoll = protokollpfad(t->app.veranstaltung.Dateipfad);
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(seiten(), (QStringList{QStringLiteral("fraVeranstaltung"), QStringLiteral("fraTerminals")}));
     }
 
-    void resumingRestoresTheEntrancesAndTicks() {
+    void fortsetzenStelltEingaengeUndHakenWiederHer() {
         const Veranstaltung v = DemoVeranstaltung(t->uhr.zeit);
         const std::string pfad = t->ordner.filePath(QStringLiteral("Gala.gwd")).toStdString();
         frueherePruefung(v, pfad, 1, {true, false, true, false, true, true}, 120);
@@ -405,27 +405,27 @@ private slots:
         QVERIFY(schreibgeschuetzt(protokollpfad(pfad, 1)));
     }
 
-    void readFailuresExplainThemselves_data() {
+    void lesefehlerErklaerenSich_data() {
         QTest::addColumn<QByteArray>("inhalt");
         QTest::addColumn<bool>("sperren");
         QTest::addColumn<QString>("grund");
         QTest::addColumn<bool>("ersetzbar");
         QTest::addColumn<bool>("herstellerseite");
-        QTest::newRow("foreign") << QByteArray("Liebe Besucher,\r\nhier ist keine Protokoll-Datei.") << false
+        QTest::newRow("fremd") << QByteArray("Liebe Besucher,\r\nhier ist keine Protokoll-Datei.") << false
                                  << QStringLiteral("da die Protokoll-Datei keine Gatewardensoft-Datei ist!") << true
                                  << false;
-        QTest::newRow("newer") << QByteArray("GatewardensoftV2.00\x01\x02", 21) << false
+        QTest::newRow("neuer") << QByteArray("GatewardensoftV2.00\x01\x02", 21) << false
                                << QStringLiteral("da die Protokoll-Datei nur von einer neuere Gatewardensoft-Version "
                                                  "geöffnet werden kann.")
                                << false << true;
-        QTest::newRow("damaged") << QByteArray("GatewardensoftV1.00\x65\x00", 21) << false
+        QTest::newRow("beschaedigt") << QByteArray("GatewardensoftV1.00\x65\x00", 21) << false
                                  << QStringLiteral("da die Protokoll-Datei fehlerhaft ist!") << true << false;
-        QTest::newRow("in use") << QByteArray() << true
+        QTest::newRow("belegt") << QByteArray() << true
                                 << QStringLiteral("da der Zugriff auf die Protokoll-Datei verweigert wurde!") << false
                                 << false;
     }
 
-    void readFailuresExplainThemselves() {
+    void lesefehlerErklaerenSich() {
         QFETCH(QByteArray, inhalt);
         QFETCH(bool, sperren);
         QFETCH(QString, grund);
@@ -475,7 +475,7 @@ private slots:
         QVERIFY(el("cmdWeiter")->isEnabled());
     }
 
-    void aNewProtocolOnlyAfterYes() {
+    void neueProtokollDateiNurNachJa() {
         const Veranstaltung v = mitAuffuehrungen(t->uhr.zeit, {t->uhr.zeit});
         const std::string pfad = t->ordner.filePath(QStringLiteral("Gala.gwd")).toStdString();
         const std::string protokoll = protokollpfad(pfad);
@@ -502,7 +502,7 @@ private slots:
         QCOMPARE(seiten(), QStringList{QStringLiteral("fraScanner")}); // moved on at once
     }
 
-    void removableMediumIsRefused() {
+    void wechselmediumWirdAbgelehnt() {
         // A sysfs tree of the test's own in which the folder's device is a USB stick.
         namespace fs = std::filesystem;
         const fs::path wurzel = t->ordner.filePath(QStringLiteral("sysfs")).toStdString();
@@ -533,7 +533,7 @@ private slots:
         QCOMPARE(seiten(), QStringList{QStringLiteral("fraDateiLaden")});
     }
 
-    void eventYesterdayAsksAndNoReopensTheDialog() {
+    void gestrigeVeranstaltungFragtUndNeinOeffnetDenDialogNeu() {
         const double heute = t->uhr.zeit;
         const Veranstaltung gestern = mitAuffuehrungen(heute, {heute - 1});
         bereitstellen(gestern);
@@ -560,7 +560,7 @@ private slots:
         QVERIFY(t->app.veranstaltung.Dateipfad.empty());
     }
 
-    void performancesThatAreNotToday() {
+    void auffuehrungenDieNichtHeuteSind() {
         const double heute = t->uhr.zeit;
         // None of three today: the question names today; row 0 is chosen.
         bereitstellen(mitAuffuehrungen(heute, {heute - 2, heute - 1, heute + 1}));
@@ -605,7 +605,7 @@ private slots:
         QCOMPARE(el<QListWidget>("lstAufführungen")->currentRow(), 1);
     }
 
-    void reportThroughTheWizard() {
+    void berichtUeberDenAssistenten() {
         const double heute = t->uhr.zeit;
         const Veranstaltung v = mitAuffuehrungen(heute, {heute - 30}); // long past: no question
         const std::string pfad = bereitstellen(v);
@@ -637,13 +637,24 @@ private slots:
         QCOMPARE(t->anschluss.ablauf, std::vector<std::string>{"hauptfenster"});
         QCOMPARE(t->bediener.meldungen.size(), std::size_t{1});
 
-        // A cancelled dialog returns as well.
+        // A cancelled dialog returns as well, and so does a refused file.
         t->anschluss.ablauf.clear();
         wizard().BerichtZuAndererDatei();
-        QCOMPARE(t->anschluss.ablauf.front(), std::string("hauptfenster"));
+        QCOMPARE(t->anschluss.ablauf, std::vector<std::string>{"hauptfenster"});
+        struct Ueberall : Wechselmedien {
+            bool AufWechselmedium(const std::string&) const override { return true; }
+        };
+        t->medien = std::make_unique<Ueberall>();
+        t->fenster.reset();
+        t->anschluss.ablauf.clear();
+        bereitstellen(v);
+        wizard().BerichtZuAndererDatei();
+        QCOMPARE(t->bediener.meldungen.back().titel, std::string("Wechselmedium"));
+        QCOMPARE(t->anschluss.ablauf, std::vector<std::string>{"hauptfenster"});
+        QVERIFY(wizard().isHidden());
     }
 
-    void sampleCardsTestScannerAndSound() {
+    void musterkartenTestenScannerUndTon() {
         fStart& w = wizard();
         w.MusterkartenPruefen();
         QVERIFY(t->app.kontrolle.Musterkartenmodus);
@@ -675,7 +686,7 @@ private slots:
         QCOMPARE(t->anschluss.ablauf.back(), std::string("hauptfenster"));
     }
 
-    void serialScannerIsChosenAndTestedOnTheScannerPage() {
+    void seriellerScannerWirdAufDerScannerseiteGewaehltUndGetestet() {
         Pseudoterminal geraet(std::filesystem::path(t->ordner.path().toStdString()) /
                               ("ttyACM-wizard-" + std::to_string(::getpid())));
         const QString pfad = QString::fromStdString(geraet.pfad().string());
@@ -724,7 +735,7 @@ private slots:
         QCOMPARE(text("labScannerStatus"), QString());
     }
 
-    void blocksFromTheRunningCheck() {
+    void bloeckeAusDerLaufendenKontrolle() {
         const Veranstaltung v = mitAuffuehrungen(t->uhr.zeit, {t->uhr.zeit});
         bisZurVeranstaltung(v);
         klick("cmdWeiter");
@@ -757,7 +768,7 @@ private slots:
         QVERIFY(t->anschluss.ablauf.empty());
     }
 
-    void helpAndTutorial() {
+    void hilfeUndVideoAnleitung() {
         fStart& w = wizard();
         w.VeranstaltungPruefen();
         QTest::keyClick(el("cmdLaden"), Qt::Key_F1);
