@@ -18,7 +18,8 @@ bool HatSignale(const QDir& ordner) {
 } // namespace
 
 QString DatenordnerFinden(const QString& programmOrdner, const QStringList& weitereOrdner) {
-    QStringList kandidaten{programmOrdner, QDir(programmOrdner).filePath(QStringLiteral("../share/gatewardensoft"))};
+    QStringList kandidaten{programmOrdner,
+                           QDir(programmOrdner).filePath(QStringLiteral("../share/gatewardensoft"))};
     for (const QString& o : weitereOrdner)
         kandidaten << QDir(o).filePath(QStringLiteral("gatewardensoft"));
     for (const QString& k : kandidaten)
@@ -32,7 +33,8 @@ QStringList Systemdatenordner() {
 }
 
 QString DemoOrdner() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Demo"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("Demo"));
 }
 
 void StartordnerVorbelegen(Einstellungen& einstellungen, const QString& demoOrdner) {

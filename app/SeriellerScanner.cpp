@@ -3,7 +3,6 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QTimer>
-
 #include <algorithm>
 
 namespace gw {
@@ -34,7 +33,9 @@ void SeriellerScanner::setGeraet(const QString& pfad) {
     ZustandMelden();
 }
 
-bool SeriellerScanner::Verbunden() const { return port_->isOpen(); }
+bool SeriellerScanner::Verbunden() const {
+    return port_->isOpen();
+}
 
 void SeriellerScanner::Oeffnen() {
     if (geraet_.isEmpty() || port_->isOpen())

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QString>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {

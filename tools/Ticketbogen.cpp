@@ -11,7 +11,9 @@ namespace gw {
 
 namespace {
 
-std::string Zitat(const std::string& urteil) { return "\u201E" + urteil + "\u201C"; }
+std::string Zitat(const std::string& urteil) {
+    return "\u201E" + urteil + "\u201C";
+}
 
 std::string Auffuehrungstext(const Veranstaltung& v, std::int16_t p) {
     const auto i = static_cast<std::size_t>(p);
@@ -139,13 +141,13 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
     Kontrolle ohneBlock = offen;
     ohneBlock.BlockZugelassen[b] = false;
     const std::string block = BlockBezeichnung(v, ersterSitz->block);
-    karten.push_back({Kartenart::Falsch,
-                      v.Name,
-                      auffuehrung,
-                      block + ", seat " + std::to_string(blockplatz),
-                      *blockkarte,
-                      {"At a door that does not admit " + block + ":",
-                       Zitat(Urteilstext(*blockkarte, v, ohneBlock))}});
+    karten.push_back(
+        {Kartenart::Falsch,
+         v.Name,
+         auffuehrung,
+         block + ", seat " + std::to_string(blockplatz),
+         *blockkarte,
+         {"At a door that does not admit " + block + ":", Zitat(Urteilstext(*blockkarte, v, ohneBlock))}});
     return karten;
 }
 

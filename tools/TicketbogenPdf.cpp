@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-
 #include <cstdio>
 #include <memory>
 
@@ -31,7 +30,9 @@ constexpr double Links = (210 - Spalten * KarteBreite - (Spalten - 1) * Abstand)
 // Dots per inch of the PDF's coordinates.
 constexpr int Aufloesung = 1200;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The offscreen platform's notes (no runtime folder, no session bus) are
 // nothing the sheet's user could act on; real failures still show.
@@ -164,7 +165,8 @@ bool TicketbogenSchreiben(const std::vector<Bogenkarte>& karten, const std::stri
                 pdf.newPage();
             maler.setPen(Qt::black);
             seite.text(Links, Rand - 4, 210 - 2 * Links,
-                       Q(kopfzeile) + QStringLiteral(" – page %1 of %2").arg(i / KartenJeSeite + 1).arg(seiten),
+                       Q(kopfzeile) +
+                           QStringLiteral(" – page %1 of %2").arg(i / KartenJeSeite + 1).arg(seiten),
                        kopf);
         }
         const double x = Links + (n % Spalten) * (KarteBreite + Abstand);

@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
     // The sample-card window after a readable sample card.
     fMusterkarte muster(app, anschluss);
     muster.MusterkartenUebernehmen();
-    muster.SeriellerScan(QString::fromStdString(*TicketnummerErzeugen(0, 42, Musterschluessel1, Musterschluessel2)));
+    const auto musterkarte = TicketnummerErzeugen(0, 42, Musterschluessel1, Musterschluessel2);
+    muster.SeriellerScan(QString::fromStdString(musterkarte.value_or("")));
     QApplication::processEvents();
     muster.grab().save(ziel.filePath(QStringLiteral("musterkarte.png")));
     return 0;

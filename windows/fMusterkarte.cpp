@@ -117,7 +117,8 @@ void fMusterkarte::Aufbauen() {
     cmdOk_ = Steuerelement(new QPushButton(QStringLiteral("Beenden"), this), "cmdOk",
                            QRect(Breite - 138, Hoehe - 44, 130, 34));
     // A calm note while the serial scanner is away; the keyboard goes on.
-    labScanner_ = Steuerelement(Textlabel(QString(), this), "labScanner", QRect(146, Hoehe - 46, Breite - 292, 38));
+    labScanner_ =
+        Steuerelement(Textlabel(QString(), this), "labScanner", QRect(146, Hoehe - 46, Breite - 292, 38));
     labScanner_->setAlignment(Qt::AlignCenter);
     labScanner_->setWordWrap(true);
     Faerben(*labScanner_, QPalette::WindowText, QColor(96, 96, 96));

@@ -853,9 +853,10 @@ void fStart::ScannerlisteFuellen() {
     cboScanner_->clear();
     cboScanner_->addItem(QStringLiteral("Keiner (Scanner arbeitet als Tastatur)"), QString());
     if (scanner) {
-        for (const Scannergeraet& g : scanner->GeraeteFinden())
-            cboScanner_->addItem(g.beschreibung.isEmpty() ? g.pfad : g.pfad + QStringLiteral(" – ") + g.beschreibung,
-                                 g.pfad);
+        for (const Scannergeraet& g : scanner->GeraeteFinden()) {
+            const QString zeile = g.beschreibung.isEmpty() ? g.pfad : g.pfad + QStringLiteral(" – ") + g.beschreibung;
+            cboScanner_->addItem(zeile, g.pfad);
+        }
     }
     if (!gewaehlt.isEmpty() && cboScanner_->findData(gewaehlt) < 0)
         cboScanner_->addItem(gewaehlt + QStringLiteral(" (nicht gefunden)"), gewaehlt);
@@ -883,7 +884,8 @@ void fStart::ScannerzustandZeigen() {
     else if (scanner->Verbunden())
         labScannerStatus_->setText(QStringLiteral("Verbunden: Scannen Sie einen beliebigen Barcode."));
     else
-        labScannerStatus_->setText(QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist."));
+        labScannerStatus_->setText(
+            QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist."));
 }
 
 void fStart::SeriellerScan(const QString&) {

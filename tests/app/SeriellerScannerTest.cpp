@@ -2,8 +2,9 @@
 // scanner in USB serial mode: lines become scans, a pulled cable is noticed
 // and the scanner is taken back when it returns.
 
-#include "Pseudoterminal.h"
 #include "app/SeriellerScanner.h"
+
+#include "Pseudoterminal.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,7 +24,9 @@ std::filesystem::path Geraetepfad(const QTemporaryDir& ordner) {
            ("ttyACM-scannertest-" + std::to_string(::getpid()));
 }
 
-QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+QString Q(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
 
 } // namespace
 

@@ -18,11 +18,11 @@ TEST(Zeilenleser, JedesZeilenendeSchliesstGenauEinenScanAb) {
         {"12345678901234\n", {"12345678901234"}},
         {"12345678901234\r\n", {"12345678901234"}},
         {"111\r\n222\r333\n444\r\n", {"111", "222", "333", "444"}},
-        {"111\n\r222\r", {"111", "222"}},     // LF CR: the CR ends an empty line, which is dropped
-        {"\r\n\r\n\n\r", {}},                  // nothing but line ends
-        {"111", {}},                           // not yet ended
-        {"MPOVRMX128\r", {"MPOVRMX128"}},      // command barcodes are lines like any other
-        {" 1 2 \r", {" 1 2 "}},                // nothing trimmed
+        {"111\n\r222\r", {"111", "222"}}, // LF CR: the CR ends an empty line, which is dropped
+        {"\r\n\r\n\n\r", {}},             // nothing but line ends
+        {"111", {}},                      // not yet ended
+        {"MPOVRMX128\r", {"MPOVRMX128"}}, // command barcodes are lines like any other
+        {" 1 2 \r", {" 1 2 "}},           // nothing trimmed
     };
     for (const auto& f : faelle) {
         Zeilenleser leser;

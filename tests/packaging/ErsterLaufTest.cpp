@@ -25,8 +25,8 @@ TEST(ErsterLauf, DieDemoKommtEinmalUndBleibtWieDerBenutzerSieHat) {
     std::string muster = (fs::temp_directory_path() / "gw-erster-lauf-XXXXXX").string();
     ASSERT_NE(::mkdtemp(muster.data()), nullptr);
     const fs::path daten = muster;
-    const std::string aufruf = "XDG_DATA_HOME='" + daten.string() + "' '" GW_QUELLORDNER "/scripts/first-run' '" +
-                               GW_BAUORDNER + "' 2>&1";
+    const std::string aufruf = "XDG_DATA_HOME='" + daten.string() +
+                               "' '" GW_QUELLORDNER "/scripts/first-run' '" + GW_BAUORDNER + "' 2>&1";
     const fs::path demo = daten / "Billetmachine/Gatewardensoft/Demo";
 
     const auto erster = test::Befehl(aufruf);

@@ -25,8 +25,9 @@ protected:
         std::string muster = (fs::temp_directory_path() / "gw-paket-XXXXXX").string();
         ASSERT_NE(::mkdtemp(muster.data()), nullptr);
         ordner_ = muster;
-        const auto gepackt = test::Befehl("cpack -G DEB --config '" + (Bauordner / "CPackConfig.cmake").string() +
-                                          "' -B '" + (ordner_ / "cpack").string() + "' 2>&1");
+        const auto gepackt =
+            test::Befehl("cpack -G DEB --config '" + (Bauordner / "CPackConfig.cmake").string() + "' -B '" +
+                         (ordner_ / "cpack").string() + "' 2>&1");
         ASSERT_TRUE(gepackt) << "cpack scheitert";
         for (const auto& e : fs::directory_iterator(ordner_ / "cpack"))
             if (e.path().extension() == ".deb")
@@ -54,7 +55,8 @@ TEST_F(Paket, NenntDebiansPaketeUndBringtAllesMit) {
     for (const fs::path& datei :
          {fs::path("usr/bin/gatewardensoft"), fs::path("usr/bin/gatewardensoft-tool"),
           fs::path("usr/share/gatewardensoft/valid.wav"), fs::path("usr/share/gatewardensoft/invalid.wav"),
-          fs::path("usr/share/gatewardensoft/wrongentrance.wav"), fs::path("usr/share/gatewardensoft/hilfe/inhalt.txt"),
+          fs::path("usr/share/gatewardensoft/wrongentrance.wav"),
+          fs::path("usr/share/gatewardensoft/hilfe/inhalt.txt"),
           fs::path("usr/share/applications/example.billetmachine.Gatewardensoft.desktop"),
           fs::path("usr/share/metainfo/example.billetmachine.Gatewardensoft.metainfo.xml"),
           fs::path("usr/share/icons/hicolor/48x48/apps/gatewardensoft.png"),
@@ -69,7 +71,8 @@ TEST_F(Paket, NenntDebiansPaketeUndBringtAllesMit) {
 }
 
 // Waits for a shown window whose title is exactly `titel`; its id, or empty.
-std::string Fenster(const std::string& anzeige, const std::string& titel, std::chrono::milliseconds hoechstens) {
+std::string Fenster(const std::string& anzeige, const std::string& titel,
+                    std::chrono::milliseconds hoechstens) {
     std::string id;
     test::WartenBis(
         [&] {
@@ -94,9 +97,9 @@ TEST_F(Paket, DasInstallierteProgrammFindetTonUndHilfe) {
     test::Hintergrundprozess x;
     int rohr[2];
     ASSERT_EQ(::pipe(rohr), 0);
-    ASSERT_TRUE(x.starten({test::ProgrammFinden("Xvfb"), "-displayfd", "3", "-screen", "0", "1024x768x24",
-                           "-nolisten", "tcp"},
-                          {}, (ordner_ / "xvfb.log").string(), rohr[1]));
+    ASSERT_TRUE(x.starten(
+        {test::ProgrammFinden("Xvfb"), "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        {}, (ordner_ / "xvfb.log").string(), rohr[1]));
     ::close(rohr[1]);
     std::string nummer;
     pollfd p{rohr[0], POLLIN, 0};
@@ -117,12 +120,14 @@ TEST_F(Paket, DasInstallierteProgrammFindetTonUndHilfe) {
                                             "QT_QPA_PLATFORM=xcb",
                                             "LANG=C.UTF-8"};
     test::Hintergrundprozess ton;
-    ASSERT_TRUE(ton.starten({test::ProgrammFinden("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
-                             "--use-pid-file=no", "--load=module-native-protocol-unix auth-anonymous=1",
-                             "--load=module-null-sink sink_name=nullsink"},
-                            umgebung, (ordner_ / "pulseaudio.log").string()));
-    ASSERT_TRUE(test::WartenBis([&] { return fs::exists(heim / "pulse" / "native") || !ton.laeuft(); }, 10s) &&
-                ton.laeuft())
+    ASSERT_TRUE(
+        ton.starten({test::ProgrammFinden("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
+                     "--use-pid-file=no", "--load=module-native-protocol-unix auth-anonymous=1",
+                     "--load=module-null-sink sink_name=nullsink"},
+                    umgebung, (ordner_ / "pulseaudio.log").string()));
+    ASSERT_TRUE(
+        test::WartenBis([&] { return fs::exists(heim / "pulse" / "native") || !ton.laeuft(); }, 10s) &&
+        ton.laeuft())
         << "der Tonserver startet nicht";
 
     test::Hintergrundprozess station;
@@ -134,7 +139,9 @@ TEST_F(Paket, DasInstallierteProgrammFindetTonUndHilfe) {
         [&] {
             const std::string id = Fenster(anzeige, "Billetmachine Gatewardensoft", 100ms);
             const std::string geometrie =
-                id.empty() ? "" : test::Befehl("DISPLAY=" + anzeige + " xdotool getwindowgeometry " + id).value_or("");
+                id.empty()
+                    ? ""
+                    : test::Befehl("DISPLAY=" + anzeige + " xdotool getwindowgeometry " + id).value_or("");
             if (geometrie.find("Geometry: 520x") != std::string::npos)
                 hauptfenster = id;
             return !hauptfenster.empty() || !station.laeuft();
@@ -144,7 +151,8 @@ TEST_F(Paket, DasInstallierteProgrammFindetTonUndHilfe) {
     EXPECT_TRUE(Fenster(anzeige, "Kein Sound", 0ms).empty());
     ASSERT_FALSE(hauptfenster.empty()) << "kein Hauptfenster, siehe " << ordner_ / "station.log";
 
-    ASSERT_TRUE(test::Befehl("DISPLAY=" + anzeige + " xdotool windowfocus --sync " + hauptfenster + " key F1"));
+    ASSERT_TRUE(
+        test::Befehl("DISPLAY=" + anzeige + " xdotool windowfocus --sync " + hauptfenster + " key F1"));
     EXPECT_FALSE(Fenster(anzeige, "Gatewardensoft Hilfe", 10s).empty()) << "die Hilfe erscheint nicht";
     EXPECT_TRUE(Fenster(anzeige, "Hilfetext", 0ms).empty()) << "die Hilfeseiten wurden nicht gefunden";
     EXPECT_TRUE(station.laeuft());

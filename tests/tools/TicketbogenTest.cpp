@@ -2,11 +2,12 @@
 // read back as a scanner would: every barcode, cut out of the page rendered by
 // pdftoppm, is decoded by zbarimg to the number printed under it.
 
+#include "tools/Ticketbogen.h"
+
 #include "Hintergrundprozess.h"
 #include "Kindprozess.h"
 #include "tests/protocol/Protokollhilfen.h"
 #include "tools/Demoveranstaltung.h"
-#include "tools/Ticketbogen.h"
 #include "tools/Veranstaltungsdatei.h"
 
 #include <gtest/gtest.h>
@@ -90,14 +91,15 @@ std::vector<Wort> VierzehnstelligeWoerter(const std::string& pdf) {
     if (!html)
         return woerter;
     const std::regex seite("<page ");
-    const std::regex wort(R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d{14})</word>)RE");
+    const std::regex wort(
+        R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d{14})</word>)RE");
     int nummer = 0;
     std::size_t pos = 0;
     // Pages and words in document order: count the pages passed.
     for (std::sregex_iterator it(html->begin(), html->end(), wort), ende; it != ende; ++it) {
         const auto bis = static_cast<std::size_t>(it->position());
-        for (auto s = std::sregex_iterator(html->begin() + static_cast<long>(pos), html->begin() + static_cast<long>(bis),
-                                           seite);
+        for (auto s = std::sregex_iterator(html->begin() + static_cast<long>(pos),
+                                           html->begin() + static_cast<long>(bis), seite);
              s != std::sregex_iterator(); ++s)
             ++nummer;
         pos = bis;
@@ -131,10 +133,11 @@ TEST(Ticketbogenbefehl, JederStrichcodeErgibtDieNummerDarunter) {
         const double mitte = (w.x0 + w.x1) / 2;
         const auto px = [](double punkte) { return std::to_string(static_cast<int>(punkte * Dpi / 72)); };
         const std::string bild = ordner.datei("ausschnitt");
-        const auto gerendert = test::Befehl(
-            "pdftoppm -r " + std::to_string(Dpi) + " -f " + std::to_string(w.seite) + " -l " +
-            std::to_string(w.seite) + " -x " + px(mitte - 40 * Punkte) + " -y " + px(w.y0 - 17 * Punkte) + " -W " +
-            px(80 * Punkte) + " -H " + px(17 * Punkte) + " -png -singlefile '" + pdf + "' '" + bild + "'");
+        const auto gerendert =
+            test::Befehl("pdftoppm -r " + std::to_string(Dpi) + " -f " + std::to_string(w.seite) + " -l " +
+                         std::to_string(w.seite) + " -x " + px(mitte - 40 * Punkte) + " -y " +
+                         px(w.y0 - 17 * Punkte) + " -W " + px(80 * Punkte) + " -H " + px(17 * Punkte) +
+                         " -png -singlefile '" + pdf + "' '" + bild + "'");
         ASSERT_TRUE(gerendert) << w.text;
         const auto gelesen = test::Befehl("zbarimg --raw -q '" + bild + ".png' 2>/dev/null");
         ASSERT_TRUE(gelesen) << "kein Strichcode über " << w.text;
@@ -147,7 +150,8 @@ TEST(Ticketbogenbefehl, FehlerWerdenGemeldet) {
     const std::string gwd = ordner.datei("Gala.gwd");
     ASSERT_TRUE(VeranstaltungsdateiSchreiben(DemoVeranstaltung(Heute), "5.09", gwd));
 
-    const test::Lauf keineAuffuehrung = test::Ausfuehren({Werkzeug, "sheet", gwd, "2", ordner.datei("a.pdf")});
+    const test::Lauf keineAuffuehrung =
+        test::Ausfuehren({Werkzeug, "sheet", gwd, "2", ordner.datei("a.pdf")});
     EXPECT_EQ(keineAuffuehrung.rc, 1);
     EXPECT_NE(keineAuffuehrung.fehler.find("performance"), std::string::npos) << keineAuffuehrung.fehler;
 

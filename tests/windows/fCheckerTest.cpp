@@ -166,7 +166,8 @@ class CheckerTest : public QObject {
     void scannen(const std::string& eingabe) { scannen(QString::fromStdString(eingabe)); }
     void taste(Qt::Key k) { QTest::keyClick(Fokus, k); }
     std::filesystem::path seriellesGeraet() const {
-        return std::filesystem::path(t->ordner.path().toStdString()) / ("ttyACM-checker-" + std::to_string(::getpid()));
+        return std::filesystem::path(t->ordner.path().toStdString()) /
+               ("ttyACM-checker-" + std::to_string(::getpid()));
     }
 
     QTemporaryDir einstellungsOrdner_;
@@ -866,7 +867,8 @@ private slots:
         QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
 
         QVERIFY(geraet.einstecken());
-        QTRY_COMPARE_WITH_TIMEOUT(text("labScanner"), QString(), 5 * SeriellerScanner::WiederverbindenIntervall);
+        QTRY_COMPARE_WITH_TIMEOUT(text("labScanner"), QString(),
+                                  5 * SeriellerScanner::WiederverbindenIntervall);
         QVERIFY(geraet.schreiben(nord + "\r"));
         QTRY_COMPARE(text("labErgebnis"), QStringLiteral("Karte bereits gescannt!"));
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));

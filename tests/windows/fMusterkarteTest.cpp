@@ -137,7 +137,8 @@ private slots:
         scannen(KeineMusterkarte());
         QCOMPARE(text("labErgebnis"), QStringLiteral("Fehler! Keine Musterkarte?"));
         QVERIFY(geraet.einstecken());
-        QTRY_COMPARE_WITH_TIMEOUT(text("labScanner"), QString(), 5 * SeriellerScanner::WiederverbindenIntervall);
+        QTRY_COMPARE_WITH_TIMEOUT(text("labScanner"), QString(),
+                                  5 * SeriellerScanner::WiederverbindenIntervall);
 
         // A hidden window takes no scans.
         el<QPushButton>("cmdOk")->click();

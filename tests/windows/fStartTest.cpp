@@ -223,6 +223,9 @@ class StartTest : public QObject {
         uhr.zeit += 0.125;
         QVERIFY(ProtokollSchliessen(geladen, k, b, uhr));
     }
+    QString gespeichertesGeraet() const {
+        return t->reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, QStringLiteral("regScannerDevice"));
+    }
     // The check of an event today, loaded up to its event page.
     void bisZurVeranstaltung(const Veranstaltung& v) {
         bereitstellen(v);
@@ -704,10 +707,10 @@ private slots:
         cbo->setCurrentIndex(2);
         emit cbo->activated(2);
         QCOMPARE(t->app.einstellungen.ScannerGeraet, pfad.toStdString());
-        QCOMPARE(t->reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, QStringLiteral("regScannerDevice")),
-                 pfad);
+        QCOMPARE(gespeichertesGeraet(), pfad);
         QVERIFY(t->scanner.Verbunden());
-        QCOMPARE(text("labScannerStatus"), QStringLiteral("Verbunden: Scannen Sie einen beliebigen Barcode."));
+        QCOMPARE(text("labScannerStatus"),
+                 QStringLiteral("Verbunden: Scannen Sie einen beliebigen Barcode."));
         QCOMPARE(QApplication::focusWidget(), el("txtScanTest"));
 
         // A scan over the cable completes the test as Enter does.
@@ -729,8 +732,7 @@ private slots:
                  QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist."));
         cbo->setCurrentIndex(0);
         emit cbo->activated(0);
-        QCOMPARE(t->reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, QStringLiteral("regScannerDevice")),
-                 QString());
+        QCOMPARE(gespeichertesGeraet(), QString());
         QCOMPARE(t->scanner.Geraet(), QString());
         QCOMPARE(text("labScannerStatus"), QString());
     }
