@@ -11,7 +11,6 @@
 #include "tools/Veranstaltungsdatei.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 
 namespace gw {
@@ -84,27 +83,32 @@ struct Wort {
     std::string text;
 };
 
+// The value of attribute `name` in the tag that starts at `tag`.
+double Attribut(const std::string& html, std::size_t tag, const std::string& name) {
+    const std::size_t pos = html.find(name + "=\"", tag);
+    return pos == std::string::npos ? 0 : std::stod(html.substr(pos + name.size() + 2));
+}
+
 std::vector<Wort> VierzehnstelligeWoerter(const std::string& pdf) {
     const auto html = test::Befehl("pdftotext -bbox '" + pdf + "' -");
     EXPECT_TRUE(html) << "pdftotext fehlt (poppler-utils)";
     std::vector<Wort> woerter;
     if (!html)
         return woerter;
-    const std::regex seite("<page ");
-    const std::regex wort(
-        R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d{14})</word>)RE");
-    int nummer = 0;
-    std::size_t pos = 0;
-    // Pages and words in document order: count the pages passed.
-    for (std::sregex_iterator it(html->begin(), html->end(), wort), ende; it != ende; ++it) {
-        const auto bis = static_cast<std::size_t>(it->position());
-        for (auto s = std::sregex_iterator(html->begin() + static_cast<long>(pos),
-                                           html->begin() + static_cast<long>(bis), seite);
-             s != std::sregex_iterator(); ++s)
-            ++nummer;
-        pos = bis;
-        const auto& m = *it;
-        woerter.push_back({nummer, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    // Pages and words come in document order.
+    int seite = 0;
+    for (std::size_t pos = 0; (pos = html->find('<', pos)) != std::string::npos; ++pos) {
+        if (html->compare(pos, 6, "<page ") == 0) {
+            ++seite;
+            continue;
+        }
+        if (html->compare(pos, 6, "<word ") != 0)
+            continue;
+        const std::size_t anfang = html->find('>', pos) + 1;
+        const std::string text = html->substr(anfang, html->find('<', anfang) - anfang);
+        if (text.size() == 14 && text.find_first_not_of("0123456789") == std::string::npos)
+            woerter.push_back({seite, Attribut(*html, pos, "xMin"), Attribut(*html, pos, "yMin"),
+                               Attribut(*html, pos, "xMax"), Attribut(*html, pos, "yMax"), text});
     }
     return woerter;
 }
