@@ -27,6 +27,7 @@ void SeriellerScanner::setGeraet(const QString& pfad) {
         port_->close();
     leser_.Verwerfen();
     wiederverbinden_->stop();
+    fehlertext_.clear();
     geraet_ = pfad;
     if (!geraet_.isEmpty())
         Oeffnen();
@@ -52,7 +53,9 @@ void SeriellerScanner::Oeffnen() {
         port_->setFlowControl(QSerialPort::NoFlowControl);
         wiederverbinden_->stop();
         leser_.Verwerfen();
+        fehlertext_.clear();
     } else {
+        fehlertext_ = port_->errorString();
         wiederverbinden_->start();
     }
     ZustandMelden();

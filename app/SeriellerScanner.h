@@ -38,6 +38,9 @@ public:
     void setGeraet(const QString& pfad);
     QString Geraet() const { return geraet_; }
     bool Verbunden() const;
+    // Why the last attempt to open the device failed, as the system says it
+    // (no such device, no permission); empty while it is open.
+    QString Fehlertext() const { return fehlertext_; }
 
     // The serial devices of this machine, for the operator to choose from.
     virtual QList<Scannergeraet> GeraeteFinden() const;
@@ -56,6 +59,7 @@ private:
     QTimer* wiederverbinden_;
     Zeilenleser leser_;
     QString geraet_;
+    QString fehlertext_;
     bool gemeldetVerbunden_ = false;
 };
 

@@ -883,9 +883,14 @@ void fStart::ScannerzustandZeigen() {
         labScannerStatus_->clear();
     else if (scanner->Verbunden())
         labScannerStatus_->setText(QStringLiteral("Verbunden: Scannen Sie einen beliebigen Barcode."));
-    else
+    else if (scanner->Fehlertext().isEmpty())
         labScannerStatus_->setText(
             QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist."));
+    else // a missing device, or no permission to it
+        labScannerStatus_->setText(
+            QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da "
+                           "ist.\nFehler: ") +
+            scanner->Fehlertext());
 }
 
 void fStart::SeriellerScan(const QString&) {

@@ -88,9 +88,11 @@ private slots:
         QVERIFY(!s.Verbunden());
         QCOMPARE(zustand.count(), 0);
         QVERIFY(!ScannerHinweis(&s).isEmpty());
+        QVERIFY(!s.Fehlertext().isEmpty()); // the system's word for a missing device
         QVERIFY(scanner.einstecken());
         QTRY_VERIFY_WITH_TIMEOUT(s.Verbunden(), Warten);
         QCOMPARE(zustand.count(), 1);
+        QCOMPARE(s.Fehlertext(), QString());
     }
 
     void ohneGeraetNurDieTastatur() {

@@ -728,8 +728,8 @@ private slots:
         t->scanner.geraete.removeLast();
         klick("cmdZurück");
         QCOMPARE(cbo->currentText(), pfad + QStringLiteral(" (nicht gefunden)"));
-        QCOMPARE(text("labScannerStatus"),
-                 QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist."));
+        QVERIFY(text("labScannerStatus")
+                    .startsWith(QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist.")));
         cbo->setCurrentIndex(0);
         emit cbo->activated(0);
         QCOMPARE(gespeichertesGeraet(), QString());
