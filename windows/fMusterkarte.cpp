@@ -5,7 +5,7 @@
 #include "app/Klartext.h"
 #include "core/Kartenauswertung.h"
 #include "sound/Tonausgabe.h"
-#include "windows/Hauptfensterrueckkehr.h"
+#include "app/Hauptfensterrueckkehr.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -8,7 +8,7 @@
 #include "app/Anwendung.h"
 #include "core/Ticketnummer.h"
 #include "tools/Ticketerzeugung.h"
-#include "windows/Hauptfensterrueckkehr.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "windows/fMusterkarte.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
+#include "GeskripteteDateiauswahl.h"
 
 #include "app/Anwendung.h"
 #include "app/Datumstext.h"
@@ -60,27 +61,6 @@ struct Aufzeichnung : Startanschluss {
     void BerichtDerNeuestenKontrolle() override { ablauf.push_back("bericht"); }
 };
 
-// Hands out the queued paths one per dialog; an empty one (or none) cancels.
-struct GeskripteteAuswahl : Dateiauswahl {
-    std::deque<QString> pfade;
-    std::vector<QString> ordner; // where each dialog started
-    QString DateiOeffnen(QWidget*, const QString& titel, const QString& filter, const QString& start) override {
-        if (titel != QStringLiteral("Gatewardensoft-Datei öffnen") ||
-            filter != QStringLiteral("Gatewardensoft-Dateien (*.gwd)"))
-            qFatal("unexpected file dialog");
-        ordner.push_back(start);
-        if (pfade.empty())
-            return {};
-        const QString p = pfade.front();
-        pfade.pop_front();
-        return p;
-    }
-};
-
-struct KeineWechselmedien : Wechselmedien {
-    bool AufWechselmedium(const std::string&) const override { return false; }
-};
-
 Veranstaltung mitAuffuehrungen(double heute, std::vector<double> tage) {
     Veranstaltung v = DemoVeranstaltung(heute);
     const auto n = tage.size();
@@ -123,7 +103,7 @@ class StartTest : public QObject {
         Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
         cRegSettings reg;
         Aufzeichnung anschluss;
-        GeskripteteAuswahl auswahl;
+        GeskripteteDateiauswahl auswahl;
         std::unique_ptr<Wechselmedien> medien = std::make_unique<KeineWechselmedien>();
         QTemporaryDir ordner;
         std::unique_ptr<fStart> fenster;
@@ -251,6 +231,7 @@ private slots:
 
         klick("cmdLaden");
         QCOMPARE(t->auswahl.ordner, std::vector<QString>{QString()}); // no folder remembered yet
+        QCOMPARE(t->auswahl.titel[0], QStringLiteral("Gatewardensoft-Datei öffnen | Gatewardensoft-Dateien (*.gwd)"));
         QCOMPARE(seiten(), (QStringList{QStringLiteral("fraVeranstaltung"), QStringLiteral("fraTerminals")}));
         QCOMPARE(text("labVeranstaltung"), QString::fromStdString(v.Name));
         QCOMPARE(el<QPlainTextEdit>("txtVeranstInfo")->toPlainText(),
