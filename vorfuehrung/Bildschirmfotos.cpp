@@ -9,6 +9,7 @@
 #include "FakeBediener.h"
 
 #include "app/Anwendung.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "app/RegSettings.h"
 #include "app/SeriellerScanner.h"
 #include "core/Ticketnummer.h"
@@ -18,7 +19,6 @@
 #include "tools/Ticketerzeugung.h"
 #include "tools/Veranstaltungsdatei.h"
 #include "windows/Dateiauswahl.h"
-#include "windows/Hauptfensterrueckkehr.h"
 #include "windows/Startanschluss.h"
 #include "windows/fMusterkarte.h"
 #include "windows/fStart.h"

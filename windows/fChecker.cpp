@@ -456,13 +456,8 @@ void fChecker::ModusWaehlen(int index) {
 }
 
 void fChecker::Slider1_Change(int stufe) {
-    const std::int32_t pegel = StufeZuPegel(stufe);
-    if (pegel == app_.kontrolle.Lautstaerke)
-        return;
-    app_.kontrolle.Lautstaerke = pegel;
-    app_.mixer().LautstaerkeSetzen(pegel);
-    app_.ton().SoundAbspielen(SignalUngueltig); // a sample of the new loudness
-    FokusAufBarcode();
+    if (LautstaerkeStellen(stufe, app_.kontrolle.Lautstaerke, app_.mixer(), app_.ton()))
+        FokusAufBarcode();
 }
 
 bool fChecker::FrageBestaetigt(const std::string& text, const std::string& titel) {

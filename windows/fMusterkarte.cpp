@@ -6,7 +6,7 @@
 #include "app/SeriellerScanner.h"
 #include "core/Kartenauswertung.h"
 #include "sound/Tonausgabe.h"
-#include "windows/Hauptfensterrueckkehr.h"
+#include "app/Hauptfensterrueckkehr.h"
 
 #include <QApplication>
 #include <QFrame>

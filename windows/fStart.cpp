@@ -901,12 +901,7 @@ void fStart::SeriellerScan(const QString&) {
 }
 
 void fStart::Slider1_Change(int stufe) {
-    const std::int32_t pegel = StufeZuPegel(stufe);
-    if (pegel == app_.kontrolle.Lautstaerke)
-        return;
-    app_.kontrolle.Lautstaerke = pegel;
-    app_.mixer().LautstaerkeSetzen(pegel);
-    app_.ton().SoundAbspielen(SignalUngueltig); // a sample of the new loudness
+    LautstaerkeStellen(stufe, app_.kontrolle.Lautstaerke, app_.mixer(), app_.ton());
 }
 
 void fStart::cmdPlay_Click(std::int16_t signal) { app_.ton().SoundAbspielen(signal); }

@@ -10,7 +10,7 @@
 #include "app/SeriellerScanner.h"
 #include "core/Ticketnummer.h"
 #include "tools/Ticketerzeugung.h"
-#include "windows/Hauptfensterrueckkehr.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "windows/fMusterkarte.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
+#include "GeskripteteDateiauswahl.h"
 #include "Pseudoterminal.h"
 
 #include "app/Anwendung.h"
@@ -63,31 +64,10 @@ struct Aufzeichnung : Startanschluss {
     void BerichtDerNeuestenKontrolle() override { ablauf.push_back("bericht"); }
 };
 
-// Hands out the queued paths one per dialog; an empty one (or none) cancels.
-struct GeskripteteAuswahl : Dateiauswahl {
-    std::deque<QString> pfade;
-    std::vector<QString> ordner; // where each dialog started
-    QString DateiOeffnen(QWidget*, const QString& titel, const QString& filter, const QString& start) override {
-        if (titel != QStringLiteral("Gatewardensoft-Datei öffnen") ||
-            filter != QStringLiteral("Gatewardensoft-Dateien (*.gwd)"))
-            qFatal("unexpected file dialog");
-        ordner.push_back(start);
-        if (pfade.empty())
-            return {};
-        const QString p = pfade.front();
-        pfade.pop_front();
-        return p;
-    }
-};
-
 // The machine's serial devices as the test lays them out.
 struct Seriell : SeriellerScanner {
     QList<Scannergeraet> geraete;
     QList<Scannergeraet> GeraeteFinden() const override { return geraete; }
-};
-
-struct KeineWechselmedien : Wechselmedien {
-    bool AufWechselmedium(const std::string&) const override { return false; }
 };
 
 Veranstaltung mitAuffuehrungen(double heute, std::vector<double> tage) {
@@ -133,7 +113,7 @@ class StartTest : public QObject {
         Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste, &scanner}};
         cRegSettings reg;
         Aufzeichnung anschluss;
-        GeskripteteAuswahl auswahl;
+        GeskripteteDateiauswahl auswahl;
         std::unique_ptr<Wechselmedien> medien = std::make_unique<KeineWechselmedien>();
         QTemporaryDir ordner;
         std::unique_ptr<fStart> fenster;
@@ -264,6 +244,7 @@ private slots:
 
         klick("cmdLaden");
         QCOMPARE(t->auswahl.ordner, std::vector<QString>{QString()}); // no folder remembered yet
+        QCOMPARE(t->auswahl.titel[0], QStringLiteral("Gatewardensoft-Datei öffnen | Gatewardensoft-Dateien (*.gwd)"));
         QCOMPARE(seiten(), (QStringList{QStringLiteral("fraVeranstaltung"), QStringLiteral("fraTerminals")}));
         QCOMPARE(text("labVeranstaltung"), QString::fromStdString(v.Name));
         QCOMPARE(el<QPlainTextEdit>("txtVeranstInfo")->toPlainText(),
