@@ -15,6 +15,7 @@ class Tonausgabe;
 class Mixer;
 class Hilfe;
 class Feststelltaste;
+class SeriellerScanner;
 
 // The platform services. A service left empty is stood in for by one that
 // does nothing (no sound, no device, no help window, no Caps Lock), so the
@@ -26,6 +27,7 @@ struct Dienste {
     Mixer* mixer = nullptr;
     Hilfe* hilfe = nullptr;
     Feststelltaste* feststelltaste = nullptr;
+    SeriellerScanner* scanner = nullptr; // none: scans come from the keyboard only
 };
 
 struct Anwendung {

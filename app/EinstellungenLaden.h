@@ -5,6 +5,8 @@
 //   regFolderForGWDs, regFolderForReports   folders, default empty
 //   regButtonLeave, regButtonReset          "1"/"0", default "1": on when the
 //                                           numeric value is not 0
+//   regScannerDevice                        the serial scanner's device file,
+//                                           default empty (keyboard only)
 //   regSharedConnection, regSharedStation   the shared check: libpq connection
 //                                           string (never a password) and the
 //                                           station's name; default empty

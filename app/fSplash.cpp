@@ -3,60 +3,18 @@
 #include "app/Klartext.h"
 
 #include "app/Fensterdienste.h"
+#include "app/Titelbild.h"
 #include "app/Version.h"
 #include "core/Hersteller.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>
 
 namespace gw {
 
 namespace {
-
-// A ticket with a barcode, drawn rather than shipped as a file.
-QPixmap Titelbild() {
-    QPixmap bild(150, 210);
-    bild.fill(Qt::transparent);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    QPainterPath karte;
-    karte.addRoundedRect(QRectF(10, 5, 130, 200), 10, 10);
-    p.fillPath(karte, QColor(255, 250, 230));
-    p.setPen(QPen(QColor(120, 90, 30), 2));
-    p.drawPath(karte);
-
-    // Perforation of the stub.
-    p.setPen(QPen(QColor(120, 90, 30), 2, Qt::DotLine));
-    p.drawLine(QPointF(14, 150), QPointF(136, 150));
-
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 128));
-    p.drawRect(QRectF(26, 22, 98, 10));
-    p.setBrush(QColor(0, 128, 0));
-    p.drawRect(QRectF(26, 40, 60, 6));
-    p.drawRect(QRectF(26, 52, 78, 6));
-
-    // Barcode: bar widths from a fixed pattern.
-    static constexpr int Breiten[] = {2, 1, 1, 3, 1, 2, 2, 1, 3, 1, 1, 2, 1,
-                                      1, 2, 3, 1, 2, 1, 1, 2, 1, 3, 1, 2, 1};
-    p.setBrush(Qt::black);
-    qreal x = 28;
-    bool strich = true;
-    for (int b : Breiten) {
-        if (strich)
-            p.drawRect(QRectF(x, 76, b * 1.6, 56));
-        x += b * 1.6;
-        strich = !strich;
-    }
-    p.setBrush(QColor(192, 0, 0));
-    p.drawEllipse(QPointF(75, 178), 12, 12);
-    return bild;
-}
 
 QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, int x, int y, int b, int h) {
     QLabel* l = Textlabel(text, eltern);
@@ -91,7 +49,7 @@ fSplash::fSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
 
     auto* Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(Titelbild());
+    Image1->setPixmap(QPixmap::fromImage(Titelbild()));
     Image1->setGeometry(15, 40, 150, 210);
 
     QLabel* produkt = Beschriftung(this, "lblProductName", QStringLiteral("Billetmachine"), 200, 36, 360, 34);

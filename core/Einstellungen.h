@@ -21,6 +21,7 @@ struct Einstellungen {
     bool ButtonReset = true; // re-admission after a break may be chosen
     std::array<LetzteKontrolle, 10> LetzteKontrollen; // index 0 the most recent
     std::string SoundPfad; // program folder, always ending in '/'
+    std::string ScannerGeraet; // device of a scanner in serial mode; empty: keyboard only
 
     // The check shared with the stations at other doors. Empty connection:
     // the station checks alone.

@@ -3,7 +3,7 @@
 #include "app/Anwendung.h"
 #include "app/Datumstext.h"
 #include "report/Bericht.h"
-#include "report/Berichtanschluss.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "report/Berichtdatei.h"
 #include "report/Berichtdialoge.h"
 #include "report/Berichtfeld.h"
@@ -37,7 +37,7 @@ void Trenner(QMenu* menue, const char* name) {
 
 } // namespace
 
-fBericht::fBericht(Anwendung& app, Berichtanschluss& anschluss, Berichtdialoge* dialoge, QWidget* parent)
+fBericht::fBericht(Anwendung& app, Hauptfensterrueckkehr& anschluss, Berichtdialoge* dialoge, QWidget* parent)
     : QMainWindow(parent), app_(app), anschluss_(anschluss) {
     if (!dialoge) {
         eigeneDialoge_ = std::make_unique<QtBerichtdialoge>();

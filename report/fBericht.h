@@ -16,7 +16,7 @@
 namespace gw {
 
 struct Anwendung;
-class Berichtanschluss;
+class Hauptfensterrueckkehr;
 class Berichtdialoge;
 class Berichtfeld;
 
@@ -24,7 +24,7 @@ class fBericht final : public QMainWindow {
     Q_OBJECT
 public:
     // dialoge: the save and print dialogs; null: the real ones.
-    fBericht(Anwendung& app, Berichtanschluss& anschluss, Berichtdialoge* dialoge = nullptr,
+    fBericht(Anwendung& app, Hauptfensterrueckkehr& anschluss, Berichtdialoge* dialoge = nullptr,
              QWidget* parent = nullptr);
     ~fBericht() override;
 
@@ -60,7 +60,7 @@ private:
     void Anordnen();
 
     Anwendung& app_;
-    Berichtanschluss& anschluss_;
+    Hauptfensterrueckkehr& anschluss_;
     std::unique_ptr<Berichtdialoge> eigeneDialoge_;
     Berichtdialoge* dialoge_;
     Berichtfeld* rtfBericht_;

@@ -33,4 +33,14 @@ int PegelZuStufe(std::int32_t pegel) {
     return static_cast<int>(GeteiltGerundet(655350 - 10 * l, 65535));
 }
 
+bool LautstaerkeStellen(int stufe, std::int32_t& lautstaerke, Mixer& mixer, Signalgeber& ton) {
+    const std::int32_t pegel = StufeZuPegel(stufe);
+    if (pegel == lautstaerke)
+        return false;
+    lautstaerke = pegel;
+    mixer.LautstaerkeSetzen(pegel);
+    ton.SoundAbspielen(SignalUngueltig);
+    return true;
+}
+
 } // namespace gw

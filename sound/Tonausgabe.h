@@ -28,4 +28,9 @@ std::int32_t StufeZuPegel(int stufe);
 // The inverse: the slider position for a level, halves to even.
 int PegelZuStufe(std::int32_t pegel);
 
+// The operator moved a volume slider to stufe: a level other than
+// lautstaerke becomes the new lautstaerke, goes to the mixer, and the
+// invalid-card signal sounds as a sample. True when the level changed.
+bool LautstaerkeStellen(int stufe, std::int32_t& lautstaerke, Mixer& mixer, Signalgeber& ton);
+
 } // namespace gw

@@ -7,6 +7,7 @@
 #include "core/Ticketnummer.h"
 #include "tools/Demoveranstaltung.h"
 #include "tools/Ticketerzeugung.h"
+#include "tools/Urteilstext.h"
 #include "tools/Veranstaltungsdatei.h"
 
 #include <filesystem>
@@ -18,15 +19,6 @@ namespace gw::werkzeug {
 namespace {
 
 constexpr std::string_view DemoVersion = "5.09";
-
-// The verdict as the checker window shows it: the main text, then the additional text.
-std::string urteil(std::string_view nummer, const Veranstaltung& v, const Kontrolle& k) {
-    const Urteilsanzeige a = UrteilZeigen(KarteEntscheiden(nummer, v, k), v, k);
-    std::string text = a.haupttext;
-    if (a.zusatztext && !a.zusatztext->empty())
-        text.append(" / ").append(*a.zusatztext);
-    return text;
-}
 
 std::optional<std::string> karte(const Veranstaltung& v, int p, int ziffer, std::int32_t platz) {
     const auto& paar = v.Schluessel[static_cast<std::size_t>(p)][static_cast<std::size_t>(ziffer)];
@@ -42,9 +34,7 @@ void zeile(std::ostream& aus, std::string_view nummer, std::string_view text) {
 }
 
 std::string ticketliste(const Veranstaltung& v) {
-    Kontrolle alle;
-    alle.BlockZugelassen.assign(static_cast<std::size_t>(v.blockAnzahl()), true);
-    alle.Platzstatus.assign(static_cast<std::size_t>(v.platzAnzahl()), 0);
+    const Kontrolle alle = OffeneKontrolle(v, 0);
 
     std::ostringstream aus;
     aus << "Demo event \"" << v.Name << "\" (Demo.gwd, Billetmachine V" << DemoVersion << ")\n"
@@ -104,13 +94,13 @@ std::string ticketliste(const Veranstaltung& v) {
     if (const auto n = TicketnummerErzeugen(0, 10, Musterschluessel1, Musterschluessel2))
         schlechte.emplace_back(*n, "a sample card");
     for (const auto& [nummer, was] : schlechte)
-        zeile(aus, nummer, urteil(nummer, v, alle).append("  (").append(was).append(")"));
+        zeile(aus, nummer, Urteilstext(nummer, v, alle).append("  (").append(was).append(")"));
 
     // The same genuine ticket at an entrance that does not admit its block.
     Kontrolle ohneErstenBlock = alle;
     ohneErstenBlock.BlockZugelassen[0] = false;
     aus << "\nAt an entrance that does not admit " << BlockBezeichnung(v, 0) << ":\n";
-    zeile(aus, echt, urteil(echt, v, ohneErstenBlock));
+    zeile(aus, echt, Urteilstext(echt, v, ohneErstenBlock));
     return aus.str();
 }
 

@@ -7,7 +7,7 @@
 #include "app/QtBediener.h"
 #include "core/VeranstaltungLaden.h"
 #include "protocol/Protokoll.h"
-#include "report/Berichtanschluss.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "report/fBericht.h"
 #include "tools/Demoveranstaltung.h"
 #include "tools/Veranstaltungsdatei.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Beenden : gw::Berichtanschluss {
+struct Beenden : gw::Hauptfensterrueckkehr {
     void HauptfensterZeigen() override { QApplication::quit(); }
 };
 

@@ -1,21 +1,26 @@
-// Takes the pictures of the setup wizard's pages for the documentation: the
-// demo event is written into a temporary folder, the wizard is walked
-// through it as an operator would (the file dialog and the questions
-// answered by script), and each page is saved as a PNG file into the folder
-// given as the only argument. Run it under a real X server (Xvfb) for the
-// look of a desktop.
+// Takes the pictures of the setup wizard's pages and of the sample-card
+// window for the documentation: the demo event is written into a temporary
+// folder, the wizard is walked through it as an operator would (the file
+// dialog and the questions answered by script), and each page is saved as a
+// PNG file into the folder given as the only argument. Run it under a real X
+// server (Xvfb) for the look of a desktop.
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
 
 #include "app/Anwendung.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "app/RegSettings.h"
+#include "app/SeriellerScanner.h"
+#include "core/Ticketnummer.h"
 #include "core/Wechselmedium.h"
 #include "protocol/Protokoll.h"
 #include "tools/Demoveranstaltung.h"
+#include "tools/Ticketerzeugung.h"
 #include "tools/Veranstaltungsdatei.h"
 #include "windows/Dateiauswahl.h"
 #include "windows/Startanschluss.h"
+#include "windows/fMusterkarte.h"
 #include "windows/fStart.h"
 
 #include <QApplication>
@@ -41,7 +46,7 @@ struct KeineWechselmedien : Wechselmedien {
     bool AufWechselmedium(const std::string&) const override { return false; }
 };
 
-struct Nirgendwohin : Startanschluss {
+struct Nirgendwohin : Startanschluss, Hauptfensterrueckkehr {
     void HauptfensterZeigen() override {}
     void CheckerUebernehmen(bool) override {}
     void MusterkartenUebernehmen() override {}
@@ -66,7 +71,9 @@ int main(int argc, char** argv) {
     test::FakeBediener bediener;
     bediener.antworten = {Antwort::Ok};
     Systemuhr uhr;
+    SeriellerScanner scanner; // the keyboard only, as on a new station
     Anwendung app{Dienste{&bediener, &uhr}};
+    app.dienste.scanner = &scanner;
     cRegSettings reg;
     Auswahl auswahl;
     KeineWechselmedien medien;
@@ -124,5 +131,13 @@ int main(int argc, char** argv) {
     klick("cmdWeiter");
     foto("wizard-4-fortsetzen.png");
     ProtokollDateiSchliessen(app.kontrolle);
+
+    // The sample-card window after a readable sample card.
+    fMusterkarte muster(app, anschluss);
+    muster.MusterkartenUebernehmen();
+    const auto musterkarte = TicketnummerErzeugen(0, 42, Musterschluessel1, Musterschluessel2);
+    muster.SeriellerScan(QString::fromStdString(musterkarte.value_or("")));
+    QApplication::processEvents();
+    muster.grab().save(ziel.filePath(QStringLiteral("musterkarte.png")));
     return 0;
 }

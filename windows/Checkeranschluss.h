@@ -4,7 +4,7 @@
 // report menu, and the main window itself.
 
 #include "protocol/LetzteKontrollen.h"
-#include "windows/Hauptfensterrueckkehr.h"
+#include "app/Hauptfensterrueckkehr.h"
 
 namespace gw {
 

@@ -2,9 +2,8 @@
 // The windows' link to the application shell: the recent-checks list goes
 // into the settings store, the report menu is the main window's, and the main
 // window comes back when a check, the sample-card test or a report ends (the
-// sample-card window takes it as its Hauptfensterrueckkehr).
+// sample-card and report windows take it as their Hauptfensterrueckkehr).
 
-#include "report/Berichtanschluss.h"
 #include "windows/Checkeranschluss.h"
 
 namespace gw {
@@ -12,7 +11,7 @@ namespace gw {
 class cRegSettings;
 class fMain;
 
-class Hauptfensteranschluss final : public Checkeranschluss, public Berichtanschluss {
+class Hauptfensteranschluss final : public Checkeranschluss {
 public:
     Hauptfensteranschluss(cRegSettings& reg, fMain& hauptfenster) : reg_(reg), hauptfenster_(hauptfenster) {}
 

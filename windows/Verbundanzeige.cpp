@@ -33,7 +33,9 @@ Verbundanzeige::Verbundanzeige(QWidget& besucherRahmen, QWidget& fensterRahmen, 
 
     labVerbund_ = Textlabel(QString(), &fensterRahmen);
     labVerbund_->setObjectName(QStringLiteral("labVerbund"));
-    labVerbund_->setGeometry(12, 306, 222, 18);
+    // Right of the clock: below it the serial scanner's notice has its place.
+    labVerbund_->setGeometry(120, 280, 114, 18);
+    labVerbund_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (QLabel* l : {labBesucherGesamt_, labVerbund_}) {
         l->setFocusPolicy(Qt::NoFocus);
@@ -63,14 +65,15 @@ void Verbundanzeige::Auffrischen() {
     labBesucherGesamt_->setText(QStringLiteral("gesamt: ") +
                                 (gesamt ? QString::number(*gesamt) : QStringLiteral("–")));
     if (verbund_->Offline()) {
-        labVerbund_->setText(QStringLiteral("Gemeinsame Kontrolle: offline"));
+        labVerbund_->setText(QStringLiteral("Server: offline"));
         labVerbund_->setToolTip(
-            QStringLiteral("Der Server antwortet nicht. Diese Station prüft allein und trägt "
-                           "nach, sobald er wieder erreichbar ist."));
+            QStringLiteral("Gemeinsame Kontrolle: Der Server antwortet nicht. Diese Station "
+                           "prüft allein und trägt nach, sobald er wieder erreichbar ist."));
         Schriftfarbe(*labVerbund_, Bernstein);
     } else {
-        labVerbund_->setText(QStringLiteral("Gemeinsame Kontrolle: verbunden"));
-        labVerbund_->setToolTip(QString());
+        labVerbund_->setText(QStringLiteral("Server: verbunden"));
+        labVerbund_->setToolTip(
+            QStringLiteral("Gemeinsame Kontrolle: Die Station ist mit dem Server verbunden."));
         Schriftfarbe(*labVerbund_, Grau);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the checker window shows of a check shared with other doors: next to
-// "Besucher" the visitors inside across all stations, and below the clock a
+// "Besucher" the visitors inside across all stations, and beside the clock a
 // small, calm mark whether the station is joined or decides alone
 // (offline). Refreshed every second and after each scan from what the
 // Verbund last heard, which never waits for the server. Without a Verbund
@@ -20,7 +20,7 @@ class Verbundanzeige final : public QObject {
     Q_OBJECT
 public:
     // The count goes into besucherRahmen (the event frame, beside labBesucher),
-    // the mark into fensterRahmen (below the clock).
+    // the mark into fensterRahmen (beside the clock).
     Verbundanzeige(QWidget& besucherRahmen, QWidget& fensterRahmen, QObject* eltern);
 
     void setVerbund(const Verbund* verbund);

@@ -3,6 +3,7 @@
 #include "app/Anwendung.h"
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
+#include "app/SeriellerScanner.h"
 #include "core/Kartenauswertung.h"
 #include "core/Verbund.h"
 #include "protocol/LetzteKontrollen.h"
@@ -187,6 +188,10 @@ void fChecker::Aufbauen() {
     labDatum_ = Beschriftung(fraFenster_, "labDatum", QString(), QRect(74, 258, 160, 18));
     Beschriftung(fraFenster_, "labLabUhrzeit", QStringLiteral("Uhrzeit:"), QRect(12, 280, 60, 18));
     labUhrzeit_ = Beschriftung(fraFenster_, "labUhrzeit", QString(), QRect(74, 280, 160, 18));
+    // A calm note while the serial scanner is away; the keyboard goes on.
+    labScanner_ = Beschriftung(fraFenster_, "labScanner", QString(), QRect(12, 302, 224, 30));
+    labScanner_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Faerben(*labScanner_, QApplication::palette().color(QPalette::Window), QColor(96, 96, 96));
 
     // Middle: the scanner's input and the verdict, then the log.
     auto* fraBarcodes = Steuerelement(new QGroupBox(QStringLiteral("Gescannte Karte:"), fraFenster_), "fraBarcodes",
@@ -278,6 +283,11 @@ void fChecker::Aufbauen() {
     connect(cmdEsc_, &QPushButton::clicked, this, &fChecker::cmdEsc_Click);
     connect(TimerBlinken_, &QTimer::timeout, this, &fChecker::TimerBlinken_Timer);
     connect(TimerDatum_, &QTimer::timeout, this, &fChecker::TimerDatum_Timer);
+    if (SeriellerScanner* scanner = app_.dienste.scanner) {
+        connect(scanner, &SeriellerScanner::Gescannt, this, &fChecker::SeriellerScan);
+        connect(scanner, &SeriellerScanner::VerbindungGeaendert, this, &fChecker::ScannerzustandZeigen);
+    }
+    ScannerzustandZeigen();
 
     resize(RahmenBreite, RahmenHoehe);
 }
@@ -339,6 +349,18 @@ void fChecker::cmdCheck_Click() {
     // scanner that ends with CR LF) is no part of a number.
     const QString text = OhneZeilenvorschub(txtBarcode_->text());
     txtBarcode_->clear();
+    Pruefen(text);
+}
+
+void fChecker::SeriellerScan(const QString& zeile) {
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    Pruefen(zeile);
+}
+
+void fChecker::ScannerzustandZeigen() { labScanner_->setText(ScannerHinweis(app_.dienste.scanner)); }
+
+void fChecker::Pruefen(const QString& text) {
     // Two command barcodes switch the mode from the scanner.
     if (text == Eingangsbefehl) {
         ModusWaehlen(0);
@@ -444,13 +466,8 @@ void fChecker::ModusWaehlen(int index) {
 }
 
 void fChecker::Slider1_Change(int stufe) {
-    const std::int32_t pegel = StufeZuPegel(stufe);
-    if (pegel == app_.kontrolle.Lautstaerke)
-        return;
-    app_.kontrolle.Lautstaerke = pegel;
-    app_.mixer().LautstaerkeSetzen(pegel);
-    app_.ton().SoundAbspielen(SignalUngueltig); // a sample of the new loudness
-    FokusAufBarcode();
+    if (LautstaerkeStellen(stufe, app_.kontrolle.Lautstaerke, app_.mixer(), app_.ton()))
+        FokusAufBarcode();
 }
 
 bool fChecker::FrageBestaetigt(const std::string& text, const std::string& titel) {

@@ -78,6 +78,11 @@ public:
 
 public slots:
     void cmdCheck_Click();
+    // A scan from the serial scanner: the way of Enter in txtBarcode (command
+    // barcodes, verdict, log, focus), without touching what is typed there.
+    // Dropped while the window is hidden or a question is open, where a typed
+    // scan would have gone into the question.
+    void SeriellerScan(const QString& zeile);
     void cmdNachPause_Click();
     void cmdZugangAendern_Click();
     void cmdHilfe_Click();
@@ -98,6 +103,8 @@ private:
 
     void Aufbauen();
     void Laden();
+    void Pruefen(const QString& text);
+    void ScannerzustandZeigen();
     void ModusWaehlen(int index);
     void Slider1_Change(int stufe);
     void ZaehlerAnzeigen();
@@ -142,6 +149,7 @@ private:
     QPushButton* cmdZugangAendern_;
     QLabel* labDatum_;
     QLabel* labUhrzeit_;
+    QLabel* labScanner_;
     QPushButton* cmdHilfe_;
     QPushButton* cmdEsc_;
     QTimer* TimerBlinken_;

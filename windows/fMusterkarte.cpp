@@ -3,9 +3,10 @@
 #include "app/Anwendung.h"
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
+#include "app/SeriellerScanner.h"
 #include "core/Kartenauswertung.h"
 #include "sound/Tonausgabe.h"
-#include "windows/Hauptfensterrueckkehr.h"
+#include "app/Hauptfensterrueckkehr.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -115,6 +116,12 @@ void fMusterkarte::Aufbauen() {
                               QRect(8, Hoehe - 44, 130, 34));
     cmdOk_ = Steuerelement(new QPushButton(QStringLiteral("Beenden"), this), "cmdOk",
                            QRect(Breite - 138, Hoehe - 44, 130, 34));
+    // A calm note while the serial scanner is away; the keyboard goes on.
+    labScanner_ =
+        Steuerelement(Textlabel(QString(), this), "labScanner", QRect(146, Hoehe - 46, Breite - 292, 38));
+    labScanner_->setAlignment(Qt::AlignCenter);
+    labScanner_->setWordWrap(true);
+    Faerben(*labScanner_, QPalette::WindowText, QColor(96, 96, 96));
 
     TimerCAPSLOCK_ = new QTimer(this);
     TimerCAPSLOCK_->setObjectName(QStringLiteral("TimerCAPSLOCK"));
@@ -130,6 +137,11 @@ void fMusterkarte::Aufbauen() {
     connect(cmdHilfe_, &QPushButton::clicked, this, &fMusterkarte::cmdHilfe_Click);
     connect(cmdOk_, &QPushButton::clicked, this, &fMusterkarte::cmdOk_Click);
     connect(TimerCAPSLOCK_, &QTimer::timeout, this, &fMusterkarte::TimerCAPSLOCK_Timer);
+    if (SeriellerScanner* scanner = app_.dienste.scanner) {
+        connect(scanner, &SeriellerScanner::Gescannt, this, &fMusterkarte::SeriellerScan);
+        connect(scanner, &SeriellerScanner::VerbindungGeaendert, this, &fMusterkarte::ScannerzustandZeigen);
+    }
+    ScannerzustandZeigen();
 
     setFixedSize(Breite, Hoehe);
 }
@@ -153,9 +165,15 @@ void fMusterkarte::MusterkartenUebernehmen() {
     FokusAufKartennummer();
 }
 
-void fMusterkarte::Auswerten() {
-    const QString text = txtKartennummer_->text(); // as scanned, nothing trimmed
-    txtKartennummer_->clear();
+void fMusterkarte::SeriellerScan(const QString& zeile) {
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    Auswerten(zeile);
+}
+
+void fMusterkarte::ScannerzustandZeigen() { labScanner_->setText(ScannerHinweis(app_.dienste.scanner)); }
+
+void fMusterkarte::Auswerten(const QString& text) {
     labScan_->setText(text);
     // Whatever state the records are in, this window judges sample cards
     // only: no seat, no counter of a check, no protocol file.
@@ -234,7 +252,9 @@ bool fMusterkarte::eventFilter(QObject* objekt, QEvent* ereignis) {
             (eingabetaste && (taste->modifiers() & Qt::ControlModifier)))
             return true;
         if (eingabetaste) {
-            Auswerten();
+            const QString text = txtKartennummer_->text(); // as scanned, nothing trimmed
+            txtKartennummer_->clear();
+            Auswerten(text);
             return true;
         }
     }

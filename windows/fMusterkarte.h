@@ -50,6 +50,9 @@ public:
     static constexpr int CapslockIntervall = 5000; // ms
 
 public slots:
+    // A scan from the serial scanner, evaluated as if it had been typed and
+    // ended by Enter; dropped while the window is hidden or a question is open.
+    void SeriellerScan(const QString& zeile);
     void cmdHilfe_Click();
     void cmdOk_Click();
     void TimerCAPSLOCK_Timer();
@@ -63,7 +66,8 @@ private:
 
     void Aufbauen();
     void Laden();
-    void Auswerten();
+    void Auswerten(const QString& text);
+    void ScannerzustandZeigen();
     void FokusAufKartennummer();
     void ErgebnisFaerben(const QColor& hinten);
 
@@ -75,6 +79,7 @@ private:
     QLabel* labScan_;
     QLabel* labErgebnis_;
     QLabel* labInfo_;
+    QLabel* labScanner_;
     QPushButton* cmdHilfe_;
     QPushButton* cmdOk_;
     QTimer* TimerCAPSLOCK_;

@@ -5,6 +5,7 @@
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
 #include "app/RegSettings.h"
+#include "app/SeriellerScanner.h"
 #include "core/Heutepruefung.h"
 #include "core/Hersteller.h"
 #include "core/Kartenauswertung.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +37,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace gw {
 
@@ -256,7 +260,29 @@ void fStart::Aufbauen() {
                                                  "(Scanner-Standardeinstellung)."),
                                   fraScanner_),
                           4, 0, 1, 2);
-        raster->setRowStretch(5, 1);
+        // A scanner in USB serial mode sends its scans over the cable, not as keys.
+        auto* seriell = new QHBoxLayout;
+        QLabel* labScanner = Text("labScanner", QStringLiteral("Serieller Scanner (USB):"), fraScanner_);
+        labScanner->setWordWrap(false);
+        seriell->addWidget(labScanner);
+        cboScanner_ = Benannt(new QComboBox(fraScanner_), "cboScanner");
+        cboScanner_->setFocusPolicy(Qt::NoFocus); // the test scan goes on into txtScanTest
+        cboScanner_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        seriell->addWidget(cboScanner_, 1);
+        auto* cmdScannerSuchen = Knopf("cmdScannerSuchen", QStringLiteral("Suchen"), fraScanner_,
+                                       QStyle::SP_BrowserReload);
+        cmdScannerSuchen->setFocusPolicy(Qt::NoFocus);
+        seriell->addWidget(cmdScannerSuchen);
+        raster->addLayout(seriell, 5, 0, 1, 2);
+        labScannerStatus_ = Text("labScannerStatus", QString(), fraScanner_);
+        raster->addWidget(labScannerStatus_, 6, 0, 1, 2);
+        raster->setRowStretch(7, 1);
+        connect(cmdScannerSuchen, &QPushButton::clicked, this, &fStart::ScannerlisteFuellen);
+        connect(cboScanner_, &QComboBox::activated, this, &fStart::ScannerWaehlen);
+        if (SeriellerScanner* scanner = app_.dienste.scanner) {
+            connect(scanner, &SeriellerScanner::Gescannt, this, &fStart::SeriellerScan);
+            connect(scanner, &SeriellerScanner::VerbindungGeaendert, this, &fStart::ScannerzustandZeigen);
+        }
     }
     timFocusAufScanTest_ = Benannt(new QTimer(this), "timFocusAufScanTest");
     timFocusAufScanTest_->setInterval(FokusIntervall);
@@ -793,6 +819,7 @@ void fStart::cmdZurueck_Click() {
 
 void fStart::fraScanner_anzeigen() {
     app_.feststelltaste().FeststelltasteAus();
+    ScannerlisteFuellen();
     fraScanner_->show();
     txtScanTest_->clear();
     txtScanTest_->setFocus();
@@ -818,13 +845,63 @@ void fStart::ScanTestErfolgreich() {
     cmdWeiter_Click();
 }
 
-void fStart::Slider1_Change(int stufe) {
-    const std::int32_t pegel = StufeZuPegel(stufe);
-    if (pegel == app_.kontrolle.Lautstaerke)
+// The choice of the scanner page: the keyboard, every serial device found,
+// and the stored one also while it is not plugged in.
+void fStart::ScannerlisteFuellen() {
+    const SeriellerScanner* scanner = app_.dienste.scanner;
+    const QString gewaehlt = Q(app_.einstellungen.ScannerGeraet);
+    cboScanner_->clear();
+    cboScanner_->addItem(QStringLiteral("Keiner (Scanner arbeitet als Tastatur)"), QString());
+    if (scanner) {
+        for (const Scannergeraet& g : scanner->GeraeteFinden()) {
+            const QString zeile = g.beschreibung.isEmpty() ? g.pfad : g.pfad + QStringLiteral(" – ") + g.beschreibung;
+            cboScanner_->addItem(zeile, g.pfad);
+        }
+    }
+    if (!gewaehlt.isEmpty() && cboScanner_->findData(gewaehlt) < 0)
+        cboScanner_->addItem(gewaehlt + QStringLiteral(" (nicht gefunden)"), gewaehlt);
+    cboScanner_->setCurrentIndex(std::max(0, cboScanner_->findData(gewaehlt)));
+    cboScanner_->setEnabled(scanner != nullptr);
+    ScannerzustandZeigen();
+}
+
+void fStart::ScannerWaehlen(int zeile) {
+    const QString pfad = cboScanner_->itemData(zeile).toString();
+    if (pfad.toStdString() != app_.einstellungen.ScannerGeraet) {
+        app_.einstellungen.ScannerGeraet = pfad.toStdString();
+        reg_.cSaveSetting(regSettings, QStringLiteral("regScannerDevice"), pfad);
+        if (app_.dienste.scanner)
+            app_.dienste.scanner->setGeraet(pfad);
+    }
+    ScannerzustandZeigen();
+    txtScanTest_->setFocus();
+}
+
+void fStart::ScannerzustandZeigen() {
+    const SeriellerScanner* scanner = app_.dienste.scanner;
+    if (!scanner || scanner->Geraet().isEmpty())
+        labScannerStatus_->clear();
+    else if (scanner->Verbunden())
+        labScannerStatus_->setText(QStringLiteral("Verbunden: Scannen Sie einen beliebigen Barcode."));
+    else if (scanner->Fehlertext().isEmpty())
+        labScannerStatus_->setText(
+            QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist."));
+    else // a missing device, or no permission to it
+        labScannerStatus_->setText(
+            QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da "
+                           "ist.\nFehler: ") +
+            scanner->Fehlertext());
+}
+
+void fStart::SeriellerScan(const QString&) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!isVisible() || !Sichtbar(fraScanner_) || (modal && modal != this))
         return;
-    app_.kontrolle.Lautstaerke = pegel;
-    app_.mixer().LautstaerkeSetzen(pegel);
-    app_.ton().SoundAbspielen(SignalUngueltig); // a sample of the new loudness
+    ScanTestErfolgreich();
+}
+
+void fStart::Slider1_Change(int stufe) {
+    LautstaerkeStellen(stufe, app_.kontrolle.Lautstaerke, app_.mixer(), app_.ton());
 }
 
 void fStart::cmdPlay_Click(std::int16_t signal) { app_.ton().SoundAbspielen(signal); }

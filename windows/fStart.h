@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -75,6 +76,9 @@ public slots:
     void cmdZurueck_Click();
     void cmdProtokollNeuErstellen_Click();
     void fraScanner_anzeigen();
+    // A line from the serial scanner on the scanner page completes the test
+    // as a carriage return in txtScanTest does.
+    void SeriellerScan(const QString& zeile);
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -101,6 +105,9 @@ private:
     void HilfeZeigen();
     void timFocusAufScanTest_Timer();
     void ScanTestErfolgreich();
+    void ScannerlisteFuellen();
+    void ScannerWaehlen(int zeile);
+    void ScannerzustandZeigen();
 
     Anwendung& app_;
     cRegSettings& reg_;
@@ -129,6 +136,8 @@ private:
     QListWidget* lstBloecke_;
     QLineEdit* txtScanTest_;
     QTimer* timFocusAufScanTest_;
+    QComboBox* cboScanner_;
+    QLabel* labScannerStatus_;
     QSlider* Slider1_;
     QPushButton* cmdVideo_;
     QPushButton* cmdHilfe_;

@@ -148,11 +148,13 @@ TEST_F(Einstellungsspeicher, ErsterStartLiefertDieVorgaben) {
     Einstellungen e;
     e.ButtonLeave = e.ButtonReset = false;
     e.LetzteKontrollen[3].Performance = 9;
+    e.ScannerGeraet = "/dev/ttyACM9";
     EinstellungenLaden(reg, e);
     EXPECT_EQ(e.OrdnerVeranstaltungsDateien, "");
     EXPECT_EQ(e.OrdnerBerichte, "");
     EXPECT_TRUE(e.ButtonLeave);
     EXPECT_TRUE(e.ButtonReset);
+    EXPECT_EQ(e.ScannerGeraet, ""); // keyboard only
     for (const LetzteKontrolle& k : e.LetzteKontrollen) {
         EXPECT_EQ(k.File, "");
         EXPECT_EQ(k.Performance, 0);

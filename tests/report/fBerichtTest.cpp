@@ -9,7 +9,7 @@
 #include "app/Anwendung.h"
 #include "app/Datumstext.h"
 #include "report/Bericht.h"
-#include "report/Berichtanschluss.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "report/Berichtdatei.h"
 #include "report/Berichtdialoge.h"
 #include "report/RtfDokument.h"
@@ -66,7 +66,7 @@ public:
     }
 };
 
-class Zaehlanschluss final : public Berichtanschluss {
+class Zaehlanschluss final : public Hauptfensterrueckkehr {
 public:
     int gezeigt = 0;
     void HauptfensterZeigen() override { ++gezeigt; }

@@ -6,6 +6,7 @@
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
 #include "FakeVerbund.h"
+#include "GeskripteteDateiauswahl.h"
 #include "VorbereiteteKontrolle.h"
 
 #include "app/Anwendung.h"
@@ -40,21 +41,6 @@ using namespace gw::test;
 
 namespace {
 
-struct Auswahl : Dateiauswahl {
-    std::deque<QString> pfade;
-    QString DateiOeffnen(QWidget*, const QString&, const QString&, const QString&) override {
-        if (pfade.empty())
-            return {};
-        const QString p = pfade.front();
-        pfade.pop_front();
-        return p;
-    }
-};
-
-struct KeineWechselmedien : Wechselmedien {
-    bool AufWechselmedium(const std::string&) const override { return false; }
-};
-
 QWidget* Fenster(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QString::fromUtf8(name))
@@ -87,7 +73,7 @@ class StationTest : public QObject {
     AufzeichnenderMixer mixer_;
     AufzeichnendeHilfe hilfe_;
     ZaehlendeFeststelltaste feststelltaste_;
-    Auswahl auswahl_;
+    GeskripteteDateiauswahl auswahl_;
     KeineWechselmedien medien_;
 
     // Scans at the focus, as the scanner types.

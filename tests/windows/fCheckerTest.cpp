@@ -6,10 +6,12 @@
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
 #include "FakeVerbund.h"
+#include "Pseudoterminal.h"
 
 #include "app/Anwendung.h"
 #include "app/RegSettings.h"
 #include "app/Klartext.h"
+#include "app/SeriellerScanner.h"
 #include "app/fMain.h"
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +118,7 @@ class CheckerTest : public QObject {
         Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
         Aufzeichnung anschluss;
         QTemporaryDir ordner;
+        SeriellerScanner scanner; // keyboard only until a test chooses a device
         std::unique_ptr<fChecker> fenster;
     };
     std::unique_ptr<Tuer> t;
@@ -145,6 +149,7 @@ class CheckerTest : public QObject {
         t = std::make_unique<Tuer>();
         t->app.einstellungen.ButtonLeave = ausgangErlaubt;
         t->app.einstellungen.ButtonReset = nachPauseErlaubt;
+        t->app.dienste.scanner = &t->scanner;
         t->fenster = std::make_unique<fChecker>(t->app, t->anschluss);
         t->anschluss.fenster = t->fenster.get();
         return t->ordner.isValid() &&
@@ -161,6 +166,10 @@ class CheckerTest : public QObject {
     }
     void scannen(const std::string& eingabe) { scannen(QString::fromStdString(eingabe)); }
     void taste(Qt::Key k) { QTest::keyClick(Fokus, k); }
+    std::filesystem::path seriellesGeraet() const {
+        return std::filesystem::path(t->ordner.path().toStdString()) /
+               ("ttyACM-checker-" + std::to_string(::getpid()));
+    }
 
     QTemporaryDir einstellungsOrdner_;
 
@@ -494,14 +503,20 @@ private slots:
         verbund.antworten = {Verbundantwort::Besetzt};
         t->fenster->setVerbund(&verbund);
         QCOMPARE(text("labBesucherGesamt"), QStringLiteral("gesamt: –"));
-        QCOMPARE(text("labVerbund"), QStringLiteral("Gemeinsame Kontrolle: verbunden"));
+        QCOMPARE(text("labVerbund"), QStringLiteral("Server: verbunden"));
         QVERIFY(el("labBesucherGesamt")->isVisible() && el("labVerbund")->isVisible());
-        // The widest counts side by side do not run into each other.
-        const QWidget* eigene = el("labBesucher");
-        const QWidget* gesamt = el("labBesucherGesamt");
-        QVERIFY(eigene->x() + eigene->fontMetrics().horizontalAdvance(QStringLiteral("-32768")) <
-                gesamt->geometry().right() -
-                    gesamt->fontMetrics().horizontalAdvance(QStringLiteral("gesamt: 32767")));
+        // The widest texts side by side do not run into each other, nor into the scanner's notice.
+        const auto nebeneinander = [](const QWidget* links, const QString& linkerText, const QWidget* rechts,
+                                      const QString& rechterText) {
+            return links->x() + links->fontMetrics().horizontalAdvance(linkerText) <
+                       rechts->geometry().right() - rechts->fontMetrics().horizontalAdvance(rechterText) &&
+                   rechts->fontMetrics().horizontalAdvance(rechterText) <= rechts->width();
+        };
+        QVERIFY(nebeneinander(el("labBesucher"), QStringLiteral("-32768"), el("labBesucherGesamt"),
+                              QStringLiteral("gesamt: 32767")));
+        QVERIFY(nebeneinander(el("labUhrzeit"), QStringLiteral(" 23:59:59"), el("labVerbund"),
+                              QStringLiteral("Server: verbunden")));
+        QVERIFY(!el("labVerbund")->geometry().intersects(el("labScanner")->geometry()));
 
         const std::string nord = karte(NordPlatz);
         scannen(nord);
@@ -515,7 +530,7 @@ private slots:
         verbund.besucher = 57;
         verbund.offline = true;
         QTRY_COMPARE_WITH_TIMEOUT(text("labBesucherGesamt"), QStringLiteral("gesamt: 57"), 2500);
-        QCOMPARE(text("labVerbund"), QStringLiteral("Gemeinsame Kontrolle: offline"));
+        QCOMPARE(text("labVerbund"), QStringLiteral("Server: offline"));
         const QColor schrift = el("labVerbund")->palette().color(QPalette::WindowText);
         QVERIFY(schrift != fChecker::Hellrot && schrift != fChecker::Dunkelrot); // calm, no alarm
         QVERIFY(!el<QLabel>("labVerbund")->font().bold());
@@ -853,6 +868,68 @@ private slots:
         el<QLineEdit>("txtBarcode")->setText(QStringLiteral("1234\n5678"));
         taste(Qt::Key_Return);
         QCOMPARE(text("labScan"), QStringLiteral("12345678"));
+    }
+
+    void seriellerScanGehtDenWegDerEingabetaste() {
+        QVERIFY(oeffnen());
+        Pseudoterminal geraet(seriellesGeraet());
+        t->scanner.setGeraet(QString::fromStdString(geraet.pfad().string()));
+        QVERIFY(t->scanner.Verbunden());
+        const std::string nord = karte(NordPlatz);
+
+        QTest::keyClicks(Fokus, QStringLiteral("12")); // begun at the keyboard, and left there
+        QVERIFY(geraet.schreiben(nord + "\r\n"));
+        QTRY_COMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+        QCOMPARE(text("labScan"), QString::fromStdString(nord));
+        QCOMPARE(text("labBesucher"), QStringLiteral("1"));
+        QCOMPARE(text("labLog").section(QStringLiteral("\r\n"), 0, 0),
+                 QString::fromStdString(nord) + QStringLiteral(" Karte gültig (neu)"));
+        QCOMPARE(t->ton.gespielt, std::vector<std::int16_t>{SignalGueltig});
+        QCOMPARE(int(protokoll().at(platzOffset(NordPlatz))), 1);
+        QCOMPARE(el<QLineEdit>("txtBarcode")->text(), QStringLiteral("12"));
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+
+        // Command barcodes switch the mode as from the keyboard.
+        QVERIFY(geraet.schreiben("FGJDBBZ578\r"));
+        QTRY_VERIFY(optMode(1)->isChecked());
+        QCOMPARE(t->app.kontrolle.Modus, std::int16_t{1});
+        QCOMPARE(t->ton.gespielt.size(), std::size_t{1});
+
+        // While a question is open, or the window is hidden, a scan goes nowhere.
+        {
+            QDialog frage(t->fenster.get());
+            frage.setModal(true);
+            frage.show();
+            QVERIFY(geraet.schreiben(nord + "\r"));
+            QTest::qWait(300);
+        }
+        t->fenster->hide();
+        QVERIFY(geraet.schreiben(nord + "\r"));
+        QTest::qWait(300);
+        QCOMPARE(t->ton.gespielt.size(), std::size_t{1});
+        QCOMPARE(text("labBesucher"), QStringLiteral("1"));
+    }
+
+    void abgezogenerScannerZeigtEinenRuhigenHinweisUndDieTastaturGehtWeiter() {
+        QVERIFY(oeffnen());
+        Pseudoterminal geraet(seriellesGeraet());
+        t->scanner.setGeraet(QString::fromStdString(geraet.pfad().string()));
+        QCOMPARE(text("labScanner"), QString());
+        const std::string nord = karte(NordPlatz);
+
+        geraet.abziehen();
+        QTRY_VERIFY(!text("labScanner").isEmpty());
+        QCOMPARE(text("labScanner"), ScannerHinweis(&t->scanner));
+        QVERIFY(t->bediener.meldungen.empty()); // no box to click away at the door
+        scannen(nord);
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte gültig"));
+
+        QVERIFY(geraet.einstecken());
+        QTRY_COMPARE_WITH_TIMEOUT(text("labScanner"), QString(),
+                                  5 * SeriellerScanner::WiederverbindenIntervall);
+        QVERIFY(geraet.schreiben(nord + "\r"));
+        QTRY_COMPARE(text("labErgebnis"), QStringLiteral("Karte bereits gescannt!"));
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
     }
 
     void normalesFensterLaesstSichNichtAufziehen() {

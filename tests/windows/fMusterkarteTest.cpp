@@ -4,11 +4,13 @@
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
+#include "Pseudoterminal.h"
 
 #include "app/Anwendung.h"
+#include "app/SeriellerScanner.h"
 #include "core/Ticketnummer.h"
 #include "tools/Ticketerzeugung.h"
-#include "windows/Hauptfensterrueckkehr.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "windows/fMusterkarte.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -70,7 +73,8 @@ class MusterkarteTest : public QObject {
         AufzeichnenderMixer mixer;
         AufzeichnendeHilfe hilfe;
         ZaehlendeFeststelltaste feststelltaste;
-        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
+        SeriellerScanner scanner; // keyboard only until a test chooses a device
+        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste, &scanner}};
         AufzeichnendeRueckkehr rueckkehr;
         std::unique_ptr<fMusterkarte> fenster;
     };
@@ -111,6 +115,37 @@ class MusterkarteTest : public QObject {
 
 private slots:
     void cleanup() { t.reset(); }
+
+    void serielleScansSindAuchMusterkarten() {
+        QVERIFY(uebernehmen());
+        QTemporaryDir ordner;
+        Pseudoterminal geraet(std::filesystem::path(ordner.path().toStdString()) /
+                              ("ttyACM-muster-" + std::to_string(::getpid())));
+        t->scanner.setGeraet(QString::fromStdString(geraet.pfad().string()));
+        QCOMPARE(text("labScanner"), QString());
+
+        QVERIFY(geraet.schreiben(Musterkarte(3).toStdString() + "\r\n"));
+        QTRY_COMPARE(text("labErgebnis"), QStringLiteral("Musterkarte lesbar"));
+        QCOMPARE(text("labScan"), Musterkarte(3));
+        QCOMPARE(hinten("labErgebnis"), fMusterkarte::Gruen);
+        QCOMPARE(t->ton.gespielt, std::vector<std::int16_t>{SignalGueltig});
+        QCOMPARE(QApplication::focusWidget(), el("txtKartennummer"));
+
+        // Unplugged: a note, and the keyboard goes on.
+        geraet.abziehen();
+        QTRY_VERIFY(!text("labScanner").isEmpty());
+        scannen(KeineMusterkarte());
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Fehler! Keine Musterkarte?"));
+        QVERIFY(geraet.einstecken());
+        QTRY_COMPARE_WITH_TIMEOUT(text("labScanner"), QString(),
+                                  5 * SeriellerScanner::WiederverbindenIntervall);
+
+        // A hidden window takes no scans.
+        el<QPushButton>("cmdOk")->click();
+        QVERIFY(geraet.schreiben(Musterkarte(4).toStdString() + "\r"));
+        QTest::qWait(300);
+        QCOMPARE(t->ton.gespielt.size(), std::size_t{2});
+    }
 
     void urteile_data() {
         QTest::addColumn<QString>("eingabe");

@@ -4,10 +4,13 @@
 
 #include "AufzeichnendeDienste.h"
 #include "FakeBediener.h"
+#include "GeskripteteDateiauswahl.h"
+#include "Pseudoterminal.h"
 
 #include "app/Anwendung.h"
 #include "app/Datumstext.h"
 #include "app/RegSettings.h"
+#include "app/SeriellerScanner.h"
 #include "app/SysfsWechselmedien.h"
 #include "core/Hersteller.h"
 #include "protocol/Protokoll.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,25 +64,10 @@ struct Aufzeichnung : Startanschluss {
     void BerichtDerNeuestenKontrolle() override { ablauf.push_back("bericht"); }
 };
 
-// Hands out the queued paths one per dialog; an empty one (or none) cancels.
-struct GeskripteteAuswahl : Dateiauswahl {
-    std::deque<QString> pfade;
-    std::vector<QString> ordner; // where each dialog started
-    QString DateiOeffnen(QWidget*, const QString& titel, const QString& filter, const QString& start) override {
-        if (titel != QStringLiteral("Gatewardensoft-Datei öffnen") ||
-            filter != QStringLiteral("Gatewardensoft-Dateien (*.gwd)"))
-            qFatal("unexpected file dialog");
-        ordner.push_back(start);
-        if (pfade.empty())
-            return {};
-        const QString p = pfade.front();
-        pfade.pop_front();
-        return p;
-    }
-};
-
-struct KeineWechselmedien : Wechselmedien {
-    bool AufWechselmedium(const std::string&) const override { return false; }
+// The machine's serial devices as the test lays them out.
+struct Seriell : SeriellerScanner {
+    QList<Scannergeraet> geraete;
+    QList<Scannergeraet> GeraeteFinden() const override { return geraete; }
 };
 
 Veranstaltung mitAuffuehrungen(double heute, std::vector<double> tage) {
@@ -120,10 +109,11 @@ class StartTest : public QObject {
         AufzeichnenderMixer mixer;
         AufzeichnendeHilfe hilfe;
         ZaehlendeFeststelltaste feststelltaste;
-        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
+        Seriell scanner;
+        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste, &scanner}};
         cRegSettings reg;
         Aufzeichnung anschluss;
-        GeskripteteAuswahl auswahl;
+        GeskripteteDateiauswahl auswahl;
         std::unique_ptr<Wechselmedien> medien = std::make_unique<KeineWechselmedien>();
         QTemporaryDir ordner;
         std::unique_ptr<fStart> fenster;
@@ -213,6 +203,9 @@ class StartTest : public QObject {
         uhr.zeit += 0.125;
         QVERIFY(ProtokollSchliessen(geladen, k, b, uhr));
     }
+    QString gespeichertesGeraet() const {
+        return t->reg.cGetSetting(RegWurzel::HKEY_CURRENT_USER, regSettings, QStringLiteral("regScannerDevice"));
+    }
     // The check of an event today, loaded up to its event page.
     void bisZurVeranstaltung(const Veranstaltung& v) {
         bereitstellen(v);
@@ -251,6 +244,7 @@ private slots:
 
         klick("cmdLaden");
         QCOMPARE(t->auswahl.ordner, std::vector<QString>{QString()}); // no folder remembered yet
+        QCOMPARE(t->auswahl.titel[0], QStringLiteral("Gatewardensoft-Datei öffnen | Gatewardensoft-Dateien (*.gwd)"));
         QCOMPARE(seiten(), (QStringList{QStringLiteral("fraVeranstaltung"), QStringLiteral("fraTerminals")}));
         QCOMPARE(text("labVeranstaltung"), QString::fromStdString(v.Name));
         QCOMPARE(el<QPlainTextEdit>("txtVeranstInfo")->toPlainText(),
@@ -674,6 +668,54 @@ private slots:
         klick("cmdZurück");
         QVERIFY(w.isHidden());
         QCOMPARE(t->anschluss.ablauf.back(), std::string("hauptfenster"));
+    }
+
+    void seriellerScannerWirdAufDerScannerseiteGewaehltUndGetestet() {
+        Pseudoterminal geraet(std::filesystem::path(t->ordner.path().toStdString()) /
+                              ("ttyACM-wizard-" + std::to_string(::getpid())));
+        const QString pfad = QString::fromStdString(geraet.pfad().string());
+        t->scanner.geraete = {{QStringLiteral("/dev/ttyS0"), QString()},
+                              {pfad, QStringLiteral("Datalogic Gryphon")}};
+        fStart& w = wizard();
+        w.MusterkartenPruefen();
+        auto* cbo = el<QComboBox>("cboScanner");
+        QCOMPARE(cbo->count(), 3);
+        QCOMPARE(cbo->currentIndex(), 0); // keyboard only, until one is chosen
+        QCOMPARE(cbo->itemText(2), pfad + QStringLiteral(" – Datalogic Gryphon"));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), el("txtScanTest"));
+
+        cbo->setCurrentIndex(2);
+        emit cbo->activated(2);
+        QCOMPARE(t->app.einstellungen.ScannerGeraet, pfad.toStdString());
+        QCOMPARE(gespeichertesGeraet(), pfad);
+        QVERIFY(t->scanner.Verbunden());
+        QCOMPARE(text("labScannerStatus"),
+                 QStringLiteral("Verbunden: Scannen Sie einen beliebigen Barcode."));
+        QCOMPARE(QApplication::focusWidget(), el("txtScanTest"));
+
+        // A scan over the cable completes the test as Enter does.
+        QVERIFY(geraet.schreiben("4711\r\n"));
+        QTRY_COMPARE(titel(), std::vector<std::string>{"Scanner testen"});
+        QCOMPARE(t->bediener.meldungen.back().text, std::string("Test erfolgreich"));
+        QCOMPARE(seiten(), QStringList{QStringLiteral("fraSound")});
+        QVERIFY(geraet.schreiben("4711\r")); // elsewhere than the scanner page it tests nothing
+        QTest::qWait(200);
+        QCOMPARE(t->bediener.meldungen.size(), std::size_t{1});
+
+        // Stored but unplugged, the device stays in the list and says so.
+        geraet.abziehen();
+        QTRY_VERIFY(!t->scanner.Verbunden());
+        t->scanner.geraete.removeLast();
+        klick("cmdZurück");
+        QCOMPARE(cbo->currentText(), pfad + QStringLiteral(" (nicht gefunden)"));
+        QVERIFY(text("labScannerStatus")
+                    .startsWith(QStringLiteral("Nicht verbunden – wird neu verbunden, sobald der Scanner da ist.")));
+        cbo->setCurrentIndex(0);
+        emit cbo->activated(0);
+        QCOMPARE(gespeichertesGeraet(), QString());
+        QCOMPARE(t->scanner.Geraet(), QString());
+        QCOMPARE(text("labScannerStatus"), QString());
     }
 
     void bloeckeAusDerLaufendenKontrolle() {

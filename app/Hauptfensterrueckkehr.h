@@ -1,7 +1,7 @@
 #pragma once
 // What a window that the main window gave way to needs when it ends: the
-// main window shown again. The checker and sample-card windows hide
-// themselves and then call it.
+// main window shown again. The checker, sample-card and report windows
+// hide themselves and then call it.
 
 namespace gw {
 

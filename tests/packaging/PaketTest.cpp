@@ -1,0 +1,165 @@
+// The Debian package as a newcomer gets it: built by CPack from this build
+// folder, unpacked into a throwaway root (no root rights needed), its
+// programs' libraries all found, and the installed station started on an X
+// server of the test's own with a sound server of its own: it finds its
+// signals and its help in the package's data folder, not beside the program.
+
+#include "Hintergrundprozess.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <poll.h>
+
+namespace gw {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path Bauordner = GW_BAUORDNER;
+
+class Paket : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string muster = (fs::temp_directory_path() / "gw-paket-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(muster.data()), nullptr);
+        ordner_ = muster;
+        const auto gepackt =
+            test::Befehl("cpack -G DEB --config '" + (Bauordner / "CPackConfig.cmake").string() + "' -B '" +
+                         (ordner_ / "cpack").string() + "' 2>&1");
+        ASSERT_TRUE(gepackt) << "cpack scheitert";
+        for (const auto& e : fs::directory_iterator(ordner_ / "cpack"))
+            if (e.path().extension() == ".deb")
+                deb_ = e.path();
+        ASSERT_FALSE(deb_.empty()) << *gepackt;
+        wurzel_ = ordner_ / "wurzel";
+        ASSERT_TRUE(test::Befehl("dpkg-deb -x '" + deb_.string() + "' '" + wurzel_.string() + "'"));
+    }
+    static void TearDownTestSuite() {
+        std::error_code egal;
+        fs::remove_all(ordner_, egal);
+    }
+
+    static fs::path ordner_, deb_, wurzel_;
+};
+
+fs::path Paket::ordner_, Paket::deb_, Paket::wurzel_;
+
+TEST_F(Paket, NenntDebiansPaketeUndBringtAllesMit) {
+    ASSERT_FALSE(deb_.empty());
+    const std::string abhaengig = test::Befehl("dpkg-deb -f '" + deb_.string() + "' Depends").value_or("");
+    for (const char* paket : {"libqt6widgets6", "libqt6serialport6", "libasound2", "libx11-6", "libzint2.11"})
+        EXPECT_NE(abhaengig.find(paket), std::string::npos) << paket << " fehlt in: " << abhaengig;
+
+    for (const fs::path& datei :
+         {fs::path("usr/bin/gatewardensoft"), fs::path("usr/bin/gatewardensoft-tool"),
+          fs::path("usr/share/gatewardensoft/valid.wav"), fs::path("usr/share/gatewardensoft/invalid.wav"),
+          fs::path("usr/share/gatewardensoft/wrongentrance.wav"),
+          fs::path("usr/share/gatewardensoft/hilfe/inhalt.txt"),
+          fs::path("usr/share/applications/example.billetmachine.Gatewardensoft.desktop"),
+          fs::path("usr/share/metainfo/example.billetmachine.Gatewardensoft.metainfo.xml"),
+          fs::path("usr/share/icons/hicolor/48x48/apps/gatewardensoft.png"),
+          fs::path("usr/share/icons/hicolor/256x256/apps/gatewardensoft.png")})
+        EXPECT_TRUE(fs::is_regular_file(wurzel_ / datei)) << datei;
+
+    for (const char* programm : {"gatewardensoft", "gatewardensoft-tool"}) {
+        const auto bibliotheken = test::Befehl("ldd '" + (wurzel_ / "usr/bin" / programm).string() + "'");
+        ASSERT_TRUE(bibliotheken) << programm;
+        EXPECT_EQ(bibliotheken->find("not found"), std::string::npos) << *bibliotheken;
+    }
+}
+
+// Waits for a shown window whose title is exactly `titel`; its id, or empty.
+std::string Fenster(const std::string& anzeige, const std::string& titel,
+                    std::chrono::milliseconds hoechstens) {
+    std::string id;
+    test::WartenBis(
+        [&] {
+            id = test::Befehl("DISPLAY=" + anzeige + " xdotool search --onlyvisible --name '^" + titel +
+                              "$' 2>/dev/null")
+                     .value_or("");
+            return !id.empty();
+        },
+        hoechstens);
+    return id.substr(0, id.find('\n'));
+}
+
+TEST_F(Paket, DasInstallierteProgrammFindetTonUndHilfe) {
+    ASSERT_FALSE(deb_.empty());
+    for (const char* programm : {"Xvfb", "xdotool", "pulseaudio"})
+        ASSERT_FALSE(test::ProgrammFinden(programm).empty()) << programm << " fehlt (scripts/install-deps)";
+    const fs::path heim = ordner_ / "heim";
+    fs::create_directories(heim);
+    fs::permissions(heim, fs::perms::owner_all); // a runtime folder is the user's alone
+
+    // An X server on a display it picks itself.
+    test::Hintergrundprozess x;
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    ASSERT_TRUE(x.starten(
+        {test::ProgrammFinden("Xvfb"), "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        {}, (ordner_ / "xvfb.log").string(), rohr[1]));
+    ::close(rohr[1]);
+    std::string nummer;
+    pollfd p{rohr[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&p, 1, 10000) > 0 && ::read(rohr[0], &c, 1) == 1 && c != '\n')
+        nummer += c;
+    ::close(rohr[0]);
+    ASSERT_FALSE(nummer.empty()) << "Xvfb meldet keine Anzeige";
+    const std::string anzeige = ":" + nummer;
+
+    // A sound server with a null sink, so that the station has a device.
+    const std::vector<std::string> umgebung{"HOME=" + heim.string(),
+                                            "XDG_RUNTIME_DIR=" + heim.string(),
+                                            "XDG_CONFIG_HOME=" + (heim / "config").string(),
+                                            "XDG_DATA_HOME=" + (heim / "data").string(),
+                                            "XDG_DATA_DIRS=" + (heim / "keine").string(),
+                                            "DISPLAY=" + anzeige,
+                                            "QT_QPA_PLATFORM=xcb",
+                                            "LANG=C.UTF-8"};
+    test::Hintergrundprozess ton;
+    ASSERT_TRUE(
+        ton.starten({test::ProgrammFinden("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
+                     "--use-pid-file=no", "--load=module-native-protocol-unix auth-anonymous=1",
+                     "--load=module-null-sink sink_name=nullsink"},
+                    umgebung, (ordner_ / "pulseaudio.log").string()));
+    ASSERT_TRUE(
+        test::WartenBis([&] { return fs::exists(heim / "pulse" / "native") || !ton.laeuft(); }, 10s) &&
+        ton.laeuft())
+        << "der Tonserver startet nicht";
+
+    test::Hintergrundprozess station;
+    ASSERT_TRUE(station.starten({(wurzel_ / "usr/bin/gatewardensoft").string()}, umgebung,
+                                (ordner_ / "station.log").string()));
+    // The splash has the same title; the main window follows it after two seconds.
+    std::string hauptfenster;
+    test::WartenBis(
+        [&] {
+            const std::string id = Fenster(anzeige, "Billetmachine Gatewardensoft", 100ms);
+            const std::string geometrie =
+                id.empty()
+                    ? ""
+                    : test::Befehl("DISPLAY=" + anzeige + " xdotool getwindowgeometry " + id).value_or("");
+            if (geometrie.find("Geometry: 520x") != std::string::npos)
+                hauptfenster = id;
+            return !hauptfenster.empty() || !station.laeuft();
+        },
+        20s);
+    EXPECT_TRUE(Fenster(anzeige, "Sounddateien", 0ms).empty()) << "die Signale wurden nicht gefunden";
+    EXPECT_TRUE(Fenster(anzeige, "Kein Sound", 0ms).empty());
+    ASSERT_FALSE(hauptfenster.empty()) << "kein Hauptfenster, siehe " << ordner_ / "station.log";
+
+    ASSERT_TRUE(
+        test::Befehl("DISPLAY=" + anzeige + " xdotool windowfocus --sync " + hauptfenster + " key F1"));
+    EXPECT_FALSE(Fenster(anzeige, "Gatewardensoft Hilfe", 10s).empty()) << "die Hilfe erscheint nicht";
+    EXPECT_TRUE(Fenster(anzeige, "Hilfetext", 0ms).empty()) << "die Hilfeseiten wurden nicht gefunden";
+    EXPECT_TRUE(station.laeuft());
+
+    station.beenden();
+    ton.beenden();
+    x.beenden();
+}
+
+} // namespace
+} // namespace gw
