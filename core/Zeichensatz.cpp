@@ -1,5 +1,7 @@
 #include "Zeichensatz.h"
 
+#include "core/Utf8.h"
+
 #include <array>
 #include <cstdint>
 
@@ -54,37 +56,11 @@ std::string Cp1252ZuUtf8(std::string_view bytes) {
 std::string Utf8ZuCp1252(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t laenge = 0;
-        char32_t zeichen = 0;
-        if (b < 0x80) {
-            laenge = 1;
-            zeichen = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            laenge = 2;
-            zeichen = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            laenge = 3;
-            zeichen = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            laenge = 4;
-            zeichen = b & 0x07;
-        }
-        bool gueltig = laenge > 0 && i + laenge <= text.size();
-        for (std::size_t j = 1; gueltig && j < laenge; ++j) {
-            const auto f = static_cast<unsigned char>(text[i + j]);
-            gueltig = (f & 0xC0) == 0x80;
-            zeichen = (zeichen << 6) | (f & 0x3F);
-        }
-        if (!gueltig) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (const auto zeichen = utf8::lesen(text, i))
+            bytes += alsCp1252(*zeichen);
+        else
             bytes += '?';
-            ++i;
-            continue;
-        }
-        bytes += alsCp1252(zeichen);
-        i += laenge;
     }
     return bytes;
 }

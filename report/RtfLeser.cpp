@@ -5,7 +5,7 @@
 
 #include "core/Zeichensatz.h"
 #include "report/RtfDokument.h"
-#include "report/Utf8.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #include "report/RtfDokument.h"
-#include "report/Utf8.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/Zeichensatz.h"
 #include "report/RtfDokument.h"
-#include "report/Utf8.h"
+#include "core/Utf8.h"
 
 #include <array>
 

@@ -1,5 +1,7 @@
 #include "Verbindung.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -284,49 +286,10 @@ bool EnthaeltPasswort(const std::string& verbindungstext) {
 std::string AlsServertext(std::string_view text) {
     std::string aus;
     aus.reserve(text.size());
-    const auto ersatz = [&] { aus += "\xEF\xBF\xBD"; };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t laenge = 0;
-        std::uint32_t zeichen = 0;
-        if (b == 0) {
-            ersatz();
-            ++i;
-            continue;
-        }
-        if (b < 0x80) {
-            aus.push_back(static_cast<char>(b));
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            laenge = 2;
-            zeichen = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            laenge = 3;
-            zeichen = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            laenge = 4;
-            zeichen = b & 0x07;
-        }
-        bool gut = laenge > 0 && i + laenge <= text.size();
-        for (std::size_t k = 1; gut && k < laenge; ++k) {
-            const auto f = static_cast<unsigned char>(text[i + k]);
-            gut = (f & 0xC0) == 0x80;
-            zeichen = (zeichen << 6) | (f & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
-        const std::uint32_t kleinstes[] = {0, 0, 0x80, 0x800, 0x10000};
-        gut = gut && zeichen >= kleinstes[laenge] && zeichen <= 0x10FFFF &&
-              !(zeichen >= 0xD800 && zeichen <= 0xDFFF);
-        if (!gut) {
-            ersatz();
-            ++i;
-            continue;
-        }
-        aus.append(text.substr(i, laenge));
-        i += laenge;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto zeichen = utf8::lesen(text, i);
+        // The server takes no NUL in a text; neither it nor a malformed byte gets through.
+        utf8::anhaengen(aus, zeichen && *zeichen != 0 ? *zeichen : U'\uFFFD');
     }
     return aus;
 }

@@ -1,6 +1,12 @@
 #pragma once
-// UTF-8 one code point at a time, for the RTF reader and writer.
+// UTF-8 one code point at a time: the station's texts are UTF-8, and the
+// places that turn them into something else (Windows-1252, RTF, text for
+// the database) read them through here. Only well-formed UTF-8 counts: an
+// overlong form, a surrogate, a code point beyond U+10FFFF, a stray or cut
+// off byte is malformed.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +30,9 @@ inline void anhaengen(std::string& s, char32_t z) {
     }
 }
 
-// The code point at text[i], moving i past it; a malformed byte reads as '?'.
-inline char32_t naechstes(std::string_view text, std::size_t& i) {
+// The code point at text[i], moving i past it; for a malformed sequence
+// nothing, and i moves one byte on.
+inline std::optional<char32_t> lesen(std::string_view text, std::size_t& i) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
         ++i;
@@ -49,12 +56,19 @@ inline char32_t naechstes(std::string_view text, std::size_t& i) {
         gueltig = (f & 0xC0) == 0x80;
         z = (z << 6) | (f & 0x3F);
     }
+    constexpr char32_t kleinstes[] = {0, 0, 0x80, 0x800, 0x10000};
+    gueltig = gueltig && z >= kleinstes[laenge] && z <= 0x10FFFF && !(z >= 0xD800 && z <= 0xDFFF);
     if (!gueltig) {
         ++i;
-        return U'?';
+        return std::nullopt;
     }
     i += laenge;
     return z;
+}
+
+// The code point at text[i], moving i past it; a malformed byte reads as '?'.
+inline char32_t naechstes(std::string_view text, std::size_t& i) {
+    return lesen(text, i).value_or(U'?');
 }
 
 } // namespace gw::utf8
