@@ -1,6 +1,7 @@
 #include "windows/fChecker.h"
 
 #include "app/Anwendung.h"
+#include "app/Datumstext.h"
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
 #include "app/SeriellerScanner.h"
@@ -10,7 +11,8 @@
 #include "protocol/Protokoll.h"
 #include "sound/Tonausgabe.h"
 #include "windows/Checkeranschluss.h"
-#include "app/Datumstext.h"
+#include "windows/Scanfeld.h"
+#include "windows/Steuerelemente.h"
 #include "windows/Umbruchknopf.h"
 #include "windows/Verbundanzeige.h"
 #include "windows/Zugangswahl.h"
@@ -53,21 +55,8 @@ constexpr int LogZeilen = 9;
 const QString Eingangsbefehl = QStringLiteral("MPOVRMX128");
 const QString Ausgangsbefehl = QStringLiteral("FGJDBBZ578");
 
-QFont Schrift(int punkte, bool fett = false) {
-    QFont f(QStringLiteral("Tahoma"), punkte);
-    f.setBold(fett);
-    return f;
-}
-
-template <class W>
-W* Steuerelement(W* w, const char* name, QRect ort) {
-    w->setObjectName(QString::fromUtf8(name));
-    w->setGeometry(ort);
-    return w;
-}
-
 QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, QRect ort) {
-    return Steuerelement(Textlabel(text, eltern), name, ort);
+    return Benannt(Textlabel(text, eltern), name, ort);
 }
 
 // labScan holds 14 digits in bold 12 point; a longer text (the hand-over's
@@ -82,8 +71,6 @@ void ScanZeigen(QLabel& labScan, const QString& text) {
     labScan.setFont(f);
     labScan.setText(text);
 }
-
-QString OhneZeilenvorschub(QString text) { return text.remove(QLatin1Char('\n')); }
 
 QString Auffuehrungstext(const Veranstaltung& v, int p) {
     if (p < 0 || p >= static_cast<int>(v.AuffuehrungText1.size()) || p >= static_cast<int>(v.AuffuehrungText2.size()))
@@ -130,13 +117,13 @@ void fChecker::Faerben(QWidget& w, const QColor& hinten, const QColor& schrift) 
 void fChecker::Aufbauen() {
     setObjectName(QStringLiteral("fChecker"));
     setWindowTitle(QStringLiteral("Billetmachine Gatewardensoft"));
-    setFont(Schrift(8));
+    setFont(Tahoma(8));
     QPalette aussen = palette();
     aussen.setColor(QPalette::Window, Desktopfarbe);
     setPalette(aussen);
     setAutoFillBackground(true);
 
-    fraFenster_ = Steuerelement(new QFrame(this), "fraFenster", QRect(0, 0, RahmenBreite, RahmenHoehe));
+    fraFenster_ = Benannt(new QFrame(this), "fraFenster", QRect(0, 0, RahmenBreite, RahmenHoehe));
     // Inside the frame the controls keep the usual window colour.
     QPalette innen = QApplication::palette();
     innen.setColor(QPalette::Window, innen.color(QPalette::Window));
@@ -144,7 +131,7 @@ void fChecker::Aufbauen() {
     fraFenster_->setAutoFillBackground(true);
 
     // Left: the event, the counters, the mode and the clock.
-    fraVeranstaltung_ = Steuerelement(new QGroupBox(QStringLiteral("Veranstaltung: VeranstName"), fraFenster_),
+    fraVeranstaltung_ = Benannt(new QGroupBox(QStringLiteral("Veranstaltung: VeranstName"), fraFenster_),
                                       "fraVeranstaltung", QRect(6, 2, 232, 134));
     Beschriftung(fraVeranstaltung_, "labLabAufführung", QStringLiteral("Aufführung:"), QRect(8, 20, 80, 16));
     labAuffuehrung_ = Beschriftung(fraVeranstaltung_, "labAufführung", QString(), QRect(88, 20, 138, 32));
@@ -159,16 +146,16 @@ void fChecker::Aufbauen() {
     Beschriftung(fraVeranstaltung_, "labLabMehrfach", QStringLiteral("Mehrfach:"), QRect(8, 114, 80, 18));
     labMehrfach_ = Beschriftung(fraVeranstaltung_, "labMehrfach", QStringLiteral("0"), QRect(88, 114, 138, 18));
     for (QLabel* zaehler : {labBesucher_, labUngueltig_, labMehrfach_})
-        zaehler->setFont(Schrift(10, true));
+        zaehler->setFont(Tahoma(10, true));
     Faerben(*labBesucher_, QApplication::palette().color(QPalette::Window), Dunkelgruen);
     Faerben(*labUngueltig_, QApplication::palette().color(QPalette::Window), Dunkelrot);
     Faerben(*labMehrfach_, QApplication::palette().color(QPalette::Window), Dunkelrot);
 
-    auto* fraMode = Steuerelement(new QGroupBox(QStringLiteral("Modus:"), fraFenster_), "fraMode",
+    auto* fraMode = Benannt(new QGroupBox(QStringLiteral("Modus:"), fraFenster_), "fraMode",
                                   QRect(6, 140, 232, 98));
-    optMode0_ = Steuerelement(new QRadioButton(QStringLiteral("Besucher betritt Raum (F5)"), fraMode), "optMode",
+    optMode0_ = Benannt(new QRadioButton(QStringLiteral("Besucher betritt Raum (F5)"), fraMode), "optMode",
                               QRect(10, 18, 214, 36));
-    optMode1_ = Steuerelement(new QRadioButton(QStringLiteral("Besucher verlässt Raum (F8)"), fraMode), "optMode",
+    optMode1_ = Benannt(new QRadioButton(QStringLiteral("Besucher verlässt Raum (F8)"), fraMode), "optMode",
                               QRect(10, 56, 214, 36));
     optMode0_->setProperty("index", 0);
     optMode1_->setProperty("index", 1);
@@ -181,7 +168,7 @@ void fChecker::Aufbauen() {
     optMode_->addButton(optMode1_, 1);
     optMode0_->setChecked(true);
 
-    auto* Line3 = Steuerelement(new QFrame(fraFenster_), "Line3", QRect(8, 246, 228, 2));
+    auto* Line3 = Benannt(new QFrame(fraFenster_), "Line3", QRect(8, 246, 228, 2));
     Line3->setFrameShape(QFrame::HLine);
     Line3->setFrameShadow(QFrame::Sunken);
     Beschriftung(fraFenster_, "labLabDatum", QStringLiteral("Datum:"), QRect(12, 258, 60, 18));
@@ -194,23 +181,23 @@ void fChecker::Aufbauen() {
     Faerben(*labScanner_, QApplication::palette().color(QPalette::Window), QColor(96, 96, 96));
 
     // Middle: the scanner's input and the verdict, then the log.
-    auto* fraBarcodes = Steuerelement(new QGroupBox(QStringLiteral("Gescannte Karte:"), fraFenster_), "fraBarcodes",
+    auto* fraBarcodes = Benannt(new QGroupBox(QStringLiteral("Gescannte Karte:"), fraFenster_), "fraBarcodes",
                                       QRect(244, 2, 312, 186));
     Beschriftung(fraBarcodes, "labKartennummer", QStringLiteral("Barcode:"), QRect(8, 24, 52, 20));
-    txtBarcode_ = Steuerelement(new QLineEdit(fraBarcodes), "txtBarcode", QRect(60, 20, 166, 28));
-    txtBarcode_->setFont(Schrift(12, true));
-    cmdCheck_ = Steuerelement(new QPushButton(QStringLiteral("Checken"), fraBarcodes), "cmdCheck",
+    txtBarcode_ = Benannt(new QLineEdit(fraBarcodes), "txtBarcode", QRect(60, 20, 166, 28));
+    txtBarcode_->setFont(Tahoma(12, true));
+    cmdCheck_ = Benannt(new QPushButton(QStringLiteral("Checken"), fraBarcodes), "cmdCheck",
                               QRect(230, 20, 74, 28));
 
-    shpHintergrund_ = Steuerelement(new QFrame(fraBarcodes), "shpHintergrund", QRect(8, 54, 296, 126));
+    shpHintergrund_ = Benannt(new QFrame(fraBarcodes), "shpHintergrund", QRect(8, 54, 296, 126));
     shpHintergrund_->setAutoFillBackground(true);
     Faerben(*shpHintergrund_, Hellgelb, Schwarz);
     labScan_ = Beschriftung(shpHintergrund_, "labScan", QString(), QRect(4, 2, 288, 24));
-    labScan_->setFont(Schrift(12, true));
+    labScan_->setFont(Tahoma(12, true));
     labScan_->setAlignment(Qt::AlignCenter);
     // Larger than the rest, so that the verdict can be read from two metres.
     labErgebnis_ = Beschriftung(shpHintergrund_, "labErgebnis", QString(), QRect(4, 28, 288, 54));
-    labErgebnis_->setFont(Schrift(16, true));
+    labErgebnis_->setFont(Tahoma(16, true));
     labErgebnis_->setAlignment(Qt::AlignCenter);
     labErgebnis_->setWordWrap(true);
     labErgebnis_->setAutoFillBackground(true);
@@ -221,7 +208,7 @@ void fChecker::Aufbauen() {
     labErgebnisZusatz_->setAutoFillBackground(true);
     Faerben(*labErgebnisZusatz_, Dunkelrot, Schwarz);
 
-    auto* fraLog = Steuerelement(new QGroupBox(QStringLiteral("Log der gescannten Karten:"), fraFenster_), "fraLog",
+    auto* fraLog = Benannt(new QGroupBox(QStringLiteral("Log der gescannten Karten:"), fraFenster_), "fraLog",
                                  QRect(244, 190, 312, 143));
     labLog_ = Beschriftung(fraLog, "labLog", QString(), QRect(8, 18, 300, 122));
     labLog_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -229,9 +216,9 @@ void fChecker::Aufbauen() {
         QStringLiteral("Liste der zuletzt gescannten Karten. Die aktuelle Karte ist der oberste Eintrag."));
 
     // Right: volume and the commands.
-    auto* fraVolume = Steuerelement(new QGroupBox(QStringLiteral("Lautstärke:"), fraFenster_), "fraVolume",
+    auto* fraVolume = Benannt(new QGroupBox(QStringLiteral("Lautstärke:"), fraFenster_), "fraVolume",
                                     QRect(562, 2, 131, 124));
-    Slider1_ = Steuerelement(new QSlider(Qt::Vertical, fraVolume), "Slider1", QRect(50, 20, 32, 98));
+    Slider1_ = Benannt(new QSlider(Qt::Vertical, fraVolume), "Slider1", QRect(50, 20, 32, 98));
     Slider1_->setRange(0, 10);
     Slider1_->setPageStep(1);
     Slider1_->setInvertedAppearance(true); // position 0 at the top: loudest
@@ -240,15 +227,15 @@ void fChecker::Aufbauen() {
     Slider1_->setToolTip(QStringLiteral("Lautstärkeregler"));
 
     cmdNachPause_ =
-        Steuerelement(new Umbruchknopf(QStringLiteral("Alle Karten wieder 1x einlassen (z.B. nach Pause)"), fraFenster_),
+        Benannt(new Umbruchknopf(QStringLiteral("Alle Karten wieder 1x einlassen (z.B. nach Pause)"), fraFenster_),
                       "cmdNachPause", QRect(562, 132, 131, 52));
-    cmdZugangAendern_ = Steuerelement(new Umbruchknopf(QStringLiteral("Zugelassene Karten ändern"), fraFenster_),
+    cmdZugangAendern_ = Benannt(new Umbruchknopf(QStringLiteral("Zugelassene Karten ändern"), fraFenster_),
                                       "cmdZugangÄndern", QRect(562, 190, 131, 40));
     cmdZugangAendern_->setToolTip(
         QStringLiteral("Wählen, mit welchen Karten dieser Eingang benutzt werden darf"));
-    cmdHilfe_ = Steuerelement(new QPushButton(QStringLiteral("Hilfe (F1)"), fraFenster_), "cmdHilfe",
+    cmdHilfe_ = Benannt(new QPushButton(QStringLiteral("Hilfe (F1)"), fraFenster_), "cmdHilfe",
                               QRect(562, 252, 131, 34));
-    cmdEsc_ = Steuerelement(new QPushButton(QStringLiteral("Beenden"), fraFenster_), "cmdEsc",
+    cmdEsc_ = Benannt(new QPushButton(QStringLiteral("Beenden"), fraFenster_), "cmdEsc",
                             QRect(562, 294, 131, 36));
 
     TimerBlinken_ = new QTimer(this);
@@ -265,15 +252,7 @@ void fChecker::Aufbauen() {
             w->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(txtBarcode_);
 
-    connect(txtBarcode_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        // A pasted line feed never stays in the box.
-        if (!text.contains(QLatin1Char('\n')))
-            return;
-        const int cursor = txtBarcode_->cursorPosition();
-        const int davor = static_cast<int>(text.left(cursor).count(QLatin1Char('\n')));
-        txtBarcode_->setText(OhneZeilenvorschub(text));
-        txtBarcode_->setCursorPosition(cursor - davor);
-    });
+    ZeilenvorschubFernhalten(*txtBarcode_);
     connect(cmdCheck_, &QPushButton::clicked, this, &fChecker::cmdCheck_Click);
     connect(optMode_, &QButtonGroup::idClicked, this, &fChecker::ModusWaehlen);
     connect(Slider1_, &QSlider::valueChanged, this, &fChecker::Slider1_Change);
@@ -345,9 +324,8 @@ void fChecker::ErgebnisbereichLeeren() {
 // ---- Scanning
 
 void fChecker::cmdCheck_Click() {
-    // As scanned, nothing trimmed; only a line feed (from a paste, or a
-    // scanner that ends with CR LF) is no part of a number.
-    const QString text = OhneZeilenvorschub(txtBarcode_->text());
+    // As scanned, nothing trimmed (the box holds no line feed).
+    const QString text = txtBarcode_->text();
     txtBarcode_->clear();
     Pruefen(text);
 }
@@ -583,13 +561,14 @@ bool fChecker::eventFilter(QObject* objekt, QEvent* ereignis) {
         break;
     }
     if (objekt == txtBarcode_) {
-        const bool eingabetaste = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        // A line feed (Ctrl+Enter, Ctrl+J) is dropped; it never evaluates.
-        if (taste->text() == QStringLiteral("\n") || (eingabetaste && (taste->modifiers() & Qt::ControlModifier)))
+        switch (ScantasteVon(*taste)) {
+        case Scantaste::Zeilenvorschub: // dropped; it never evaluates
             return true;
-        if (eingabetaste) {
+        case Scantaste::Eingabe:
             cmdCheck_Click();
             return true;
+        case Scantaste::Andere:
+            break;
         }
     }
     return QWidget::eventFilter(objekt, ereignis);

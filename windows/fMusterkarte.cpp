@@ -1,12 +1,14 @@
 #include "windows/fMusterkarte.h"
 
 #include "app/Anwendung.h"
+#include "app/Hauptfensterrueckkehr.h"
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
 #include "app/SeriellerScanner.h"
 #include "core/Kartenauswertung.h"
 #include "sound/Tonausgabe.h"
-#include "app/Hauptfensterrueckkehr.h"
+#include "windows/Scanfeld.h"
+#include "windows/Steuerelemente.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -34,18 +36,6 @@ const QString Erklaerung = QStringLiteral(
     "Diese können Sie nun einscannen, um die Lesbarkeit der Barcodes zu prüfen.\r\n"
     "Eine zu kleine Schriftgrösse und ein schlechter Hintergrund können hierbei Probleme "
     "bereiten. Jede Musterkarte kann beliebig oft eingelesen werden.");
-
-QFont Schrift(int punkte, bool fett = false) {
-    QFont f(QStringLiteral("Tahoma"), punkte);
-    f.setBold(fett);
-    return f;
-}
-
-template <class W> W* Steuerelement(W* w, const char* name, QRect ort) {
-    w->setObjectName(QString::fromUtf8(name));
-    w->setGeometry(ort);
-    return w;
-}
 
 void Faerben(QWidget& w, QPalette::ColorRole rolle, const QColor& farbe) {
     QPalette p = w.palette();
@@ -81,18 +71,19 @@ fMusterkarte::~fMusterkarte() = default;
 void fMusterkarte::Aufbauen() {
     setObjectName(QStringLiteral("fMusterkarte"));
     setWindowTitle(QStringLiteral("Barcodes auf Musterkarten prüfen"));
-    setFont(Schrift(8));
+    setFont(Tahoma(8));
 
-    auto* Frame4 = Steuerelement(new QGroupBox(QStringLiteral("Gescannte Musterkarte:"), this), "Frame4",
+    auto* Frame4 = Benannt(new QGroupBox(QStringLiteral("Gescannte Musterkarte:"), this), "Frame4",
                                  QRect(8, 6, Breite - 16, 152));
-    Steuerelement(Textlabel(QStringLiteral("Barcode:"), Frame4), "labKartennummer", QRect(12, 30, 60, 20));
-    txtKartennummer_ = Steuerelement(new QLineEdit(Frame4), "txtKartennummer", QRect(76, 26, 220, 28));
-    txtKartennummer_->setFont(Schrift(12, true));
-    labScan_ = Steuerelement(Textlabel(QString(), Frame4), "labScan", QRect(12, 62, Breite - 40, 24));
-    labScan_->setFont(Schrift(12, true));
+    Benannt(Textlabel(QStringLiteral("Barcode:"), Frame4), "labKartennummer", QRect(12, 30, 60, 20));
+    txtKartennummer_ = Benannt(new QLineEdit(Frame4), "txtKartennummer", QRect(76, 26, 220, 28));
+    txtKartennummer_->setFont(Tahoma(12, true));
+    ZeilenvorschubFernhalten(*txtKartennummer_);
+    labScan_ = Benannt(Textlabel(QString(), Frame4), "labScan", QRect(12, 62, Breite - 40, 24));
+    labScan_->setFont(Tahoma(12, true));
     labScan_->setAlignment(Qt::AlignCenter);
-    labErgebnis_ = Steuerelement(Textlabel(QString(), Frame4), "labErgebnis", QRect(12, 92, Breite - 40, 48));
-    labErgebnis_->setFont(Schrift(12, true));
+    labErgebnis_ = Benannt(Textlabel(QString(), Frame4), "labErgebnis", QRect(12, 92, Breite - 40, 48));
+    labErgebnis_->setFont(Tahoma(12, true));
     labErgebnis_->setAlignment(Qt::AlignCenter);
     labErgebnis_->setWordWrap(true);
     labErgebnis_->setAutoFillBackground(true);
@@ -101,24 +92,24 @@ void fMusterkarte::Aufbauen() {
 
     // The explanation on the desktop's tooltip colours, framed by Shape1.
     const QPalette tipp = QApplication::palette();
-    auto* Shape1 = Steuerelement(new QFrame(this), "Shape1", QRect(8, 166, Breite - 16, 110));
+    auto* Shape1 = Benannt(new QFrame(this), "Shape1", QRect(8, 166, Breite - 16, 110));
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setAutoFillBackground(true);
     Faerben(*Shape1, QPalette::Window, tipp.color(QPalette::ToolTipBase));
-    labInfo_ = Steuerelement(Textlabel(QString(), Shape1), "labInfo", QRect(8, 4, Breite - 32, 102));
+    labInfo_ = Benannt(Textlabel(QString(), Shape1), "labInfo", QRect(8, 4, Breite - 32, 102));
     labInfo_->setWordWrap(true);
     labInfo_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     labInfo_->setAutoFillBackground(true);
     Faerben(*labInfo_, QPalette::Window, tipp.color(QPalette::ToolTipBase));
     Faerben(*labInfo_, QPalette::WindowText, tipp.color(QPalette::ToolTipText));
 
-    cmdHilfe_ = Steuerelement(new QPushButton(QStringLiteral("Hilfe (F1)"), this), "cmdHilfe",
+    cmdHilfe_ = Benannt(new QPushButton(QStringLiteral("Hilfe (F1)"), this), "cmdHilfe",
                               QRect(8, Hoehe - 44, 130, 34));
-    cmdOk_ = Steuerelement(new QPushButton(QStringLiteral("Beenden"), this), "cmdOk",
+    cmdOk_ = Benannt(new QPushButton(QStringLiteral("Beenden"), this), "cmdOk",
                            QRect(Breite - 138, Hoehe - 44, 130, 34));
     // A calm note while the serial scanner is away; the keyboard goes on.
     labScanner_ =
-        Steuerelement(Textlabel(QString(), this), "labScanner", QRect(146, Hoehe - 46, Breite - 292, 38));
+        Benannt(Textlabel(QString(), this), "labScanner", QRect(146, Hoehe - 46, Breite - 292, 38));
     labScanner_->setAlignment(Qt::AlignCenter);
     labScanner_->setWordWrap(true);
     Faerben(*labScanner_, QPalette::WindowText, QColor(96, 96, 96));
@@ -197,13 +188,11 @@ void fMusterkarte::ErgebnisFaerben(const QColor& hinten) {
 
 void fMusterkarte::SoundAbspielen(std::int16_t signal) {
     labErgebnis_->repaint();
-    if (app_.dienste.ton)
-        app_.dienste.ton->SoundAbspielen(signal);
+    app_.ton().SoundAbspielen(signal);
 }
 
 void fMusterkarte::cmdHilfe_Click() {
-    if (app_.dienste.hilfe)
-        app_.dienste.hilfe->HilfeAnzeigen(this, HilfeKontrolle);
+    app_.hilfe().HilfeAnzeigen(this, HilfeKontrolle);
     FokusAufKartennummer();
 }
 
@@ -213,8 +202,7 @@ void fMusterkarte::cmdOk_Click() {
 }
 
 void fMusterkarte::TimerCAPSLOCK_Timer() {
-    if (app_.dienste.feststelltaste)
-        app_.dienste.feststelltaste->FeststelltasteAus();
+    app_.feststelltaste().FeststelltasteAus();
 }
 
 void fMusterkarte::FokusAufKartennummer() {
@@ -246,16 +234,17 @@ bool fMusterkarte::eventFilter(QObject* objekt, QEvent* ereignis) {
         return true;
     }
     if (objekt == txtKartennummer_) {
-        const bool eingabetaste = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        // A line feed (Ctrl+Enter, Ctrl+J) is dropped; it never evaluates.
-        if (taste->text() == QStringLiteral("\n") ||
-            (eingabetaste && (taste->modifiers() & Qt::ControlModifier)))
+        switch (ScantasteVon(*taste)) {
+        case Scantaste::Zeilenvorschub: // dropped; it never evaluates
             return true;
-        if (eingabetaste) {
+        case Scantaste::Eingabe: {
             const QString text = txtKartennummer_->text(); // as scanned, nothing trimmed
             txtKartennummer_->clear();
             Auswerten(text);
             return true;
+        }
+        case Scantaste::Andere:
+            break;
         }
     }
     return QWidget::eventFilter(objekt, ereignis);

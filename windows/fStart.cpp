@@ -16,6 +16,8 @@
 #include "protocol/ProtokollLaden.h"
 #include "sound/Tonausgabe.h"
 #include "windows/Dateiauswahl.h"
+#include "windows/Scanfeld.h"
+#include "windows/Steuerelemente.h"
 #include "windows/Startanschluss.h"
 
 #include <QApplication>
@@ -49,12 +51,6 @@ constexpr int SeitenHoehe = 330;
 constexpr int FokusIntervall = 5000; // ms
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-template <class W>
-W* Benannt(W* w, const char* name) {
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
 
 QLabel* Text(const char* name, const QString& text, QWidget* eltern) {
     QLabel* l = Benannt(Textlabel(text, eltern), name);
@@ -243,6 +239,7 @@ void fStart::Aufbauen() {
         raster->addWidget(Text("Label14", QStringLiteral("2.) Scannen Sie einen beliebigen Barcode."), fraScanner_),
                           1, 0);
         txtScanTest_ = Benannt(new QLineEdit(fraScanner_), "txtScanTest");
+        ZeilenvorschubFernhalten(*txtScanTest_);
         QFont gross = txtScanTest_->font();
         gross.setPointSize(12);
         gross.setBold(true);
@@ -919,11 +916,11 @@ bool fStart::eventFilter(QObject* objekt, QEvent* ereignis) {
         return true;
     }
     if (objekt == txtScanTest_) {
-        const bool eingabe = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        // A line feed (Ctrl+J, Ctrl+Enter) is dropped; a carriage return completes the test.
-        if (taste->text() == QStringLiteral("\n") || (eingabe && (taste->modifiers() & Qt::ControlModifier)))
+        // A line feed is dropped; a carriage return completes the test.
+        const Scantaste art = ScantasteVon(*taste);
+        if (art == Scantaste::Zeilenvorschub)
             return true;
-        if (eingabe || taste->text() == QStringLiteral("\r")) {
+        if (art == Scantaste::Eingabe) {
             ScanTestErfolgreich();
             return true;
         }
