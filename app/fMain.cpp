@@ -4,6 +4,7 @@
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
 #include "app/RegSettings.h"
+#include "app/Steuerelemente.h"
 #include "app/Version.h"
 #include "app/fSplash.h"
 #include "core/Hersteller.h"
@@ -32,17 +33,9 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QPushButton* Knopf(const char* name, const QString& text) {
-    auto* k = new QPushButton(text);
-    k->setObjectName(QString::fromLatin1(name));
-    return k;
-}
+QPushButton* Knopf(const char* name, const QString& text) { return Benannt(new QPushButton(text), name); }
 
-QLabel* Beschriftung(const char* name, const QString& text) {
-    QLabel* l = Textlabel(text);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
+QLabel* Beschriftung(const char* name, const QString& text) { return Benannt(Textlabel(text), name); }
 
 QAction* Eintrag(QMenu* menue, const char* name, const QString& text) {
     QAction* a = menue->addAction(text);
@@ -242,8 +235,8 @@ void fMain::m_Hilfe_Ueber_Click() {
 void fMain::m_popup_deaktivieren_Click() {
     a_.einstellungen.ButtonLeave = false;
     a_.einstellungen.ButtonReset = false;
-    reg_.cSaveSetting(regSettings, QStringLiteral("regButtonLeave"), RegWahrheitswert(false));
-    reg_.cSaveSetting(regSettings, QStringLiteral("regButtonReset"), RegWahrheitswert(false));
+    reg_.cSaveSettings(regSettings, {{QStringLiteral("regButtonLeave"), RegWahrheitswert(false)},
+                                     {QStringLiteral("regButtonReset"), RegWahrheitswert(false)}});
 }
 
 bool fMain::eventFilter(QObject* ziel, QEvent* ereignis) {

@@ -12,7 +12,7 @@
 #include "sound/Tonausgabe.h"
 #include "windows/Checkeranschluss.h"
 #include "windows/Scanfeld.h"
-#include "windows/Steuerelemente.h"
+#include "app/Steuerelemente.h"
 #include "windows/Umbruchknopf.h"
 #include "windows/Verbundanzeige.h"
 #include "windows/Zugangswahl.h"

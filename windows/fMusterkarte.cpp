@@ -8,7 +8,7 @@
 #include "core/Kartenauswertung.h"
 #include "sound/Tonausgabe.h"
 #include "windows/Scanfeld.h"
-#include "windows/Steuerelemente.h"
+#include "app/Steuerelemente.h"
 
 #include <QApplication>
 #include <QFrame>

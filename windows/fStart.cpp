@@ -17,7 +17,7 @@
 #include "sound/Tonausgabe.h"
 #include "windows/Dateiauswahl.h"
 #include "windows/Scanfeld.h"
-#include "windows/Steuerelemente.h"
+#include "app/Steuerelemente.h"
 #include "windows/Startanschluss.h"
 
 #include <QApplication>
