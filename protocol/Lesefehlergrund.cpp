@@ -11,8 +11,7 @@ bool NeuereProtokollversion(std::error_code fehler, const std::string& kennung) 
 
 std::string Lesefehlergrund(std::error_code fehler, const std::string& kennung) {
     if (ZugriffVerweigert(fehler))
-        return "da der Zugriff auf die Protokoll-Datei verweigert wurde!\r\nStellen Sie sicher, dass Sie für dieses "
-               "Verzeichnis Schreibrechte haben und niemand anderes die Datei momentan benutzt.";
+        return std::string("da der Zugriff auf die Protokoll-Datei verweigert wurde!\r\n") + Zugriffshinweis;
     if (NeuereProtokollversion(fehler, kennung)) {
         std::string grund = "da die Protokoll-Datei nur von einer neuere Gatewardensoft-Version geöffnet werden "
                             "kann.\r\nInstallieren Sie die neuste Gatewardensoft-Version von ";

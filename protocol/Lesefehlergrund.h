@@ -7,6 +7,11 @@
 
 namespace gw {
 
+// What the operator should see to when the protocol may not be written here.
+inline constexpr const char* Zugriffshinweis =
+    "Stellen Sie sicher, dass Sie für dieses Verzeichnis Schreibrechte haben und niemand anderes die Datei "
+    "momentan benutzt.";
+
 // A protocol of a newer program version: the identifier read carries the
 // program's name but not this version.
 bool NeuereProtokollversion(std::error_code fehler, const std::string& kennung);

@@ -344,8 +344,15 @@ void ProtokollSperren(Kontrolle& k) {
 
 void ProtokollLoeschen(Kontrolle& k) {
     ProtokollDateiSchliessen(k);
-    rechteAendern(k.ProtokollPfad, true);
-    ::unlink(k.ProtokollPfad.c_str());
+    ProtokollEntfernen(k.ProtokollPfad);
+}
+
+std::error_code ProtokollEntfernen(const std::string& pfad) {
+    // A file whose rights cannot be changed may still be deletable.
+    rechteAendern(pfad, true);
+    if (::unlink(pfad.c_str()) != 0)
+        return systemfehler();
+    return {};
 }
 
 } // namespace gw

@@ -91,6 +91,9 @@ void ProtokollDateiSchliessen(Kontrolle& kontrolle);
 void ProtokollSperren(Kontrolle& kontrolle);
 // Closes the file, makes it writable and deletes it; silent, tries every step.
 void ProtokollLoeschen(Kontrolle& kontrolle);
+// Makes the protocol file writable and deletes it, so that a new one can be
+// made in its place. Empty once the file is gone, else the system's error.
+std::error_code ProtokollEntfernen(const std::string& pfad);
 
 // The per-scan update of the file open in Kontrolle.ProtokollDateinummer:
 // the seat byte, then the valid count at position 38, then one flush.

@@ -3,16 +3,10 @@
 #include "core/Hersteller.h"
 #include "protocol/Lesefehlergrund.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gw {
 
 namespace {
-
-constexpr const char* Zugriffshinweis = "Stellen Sie sicher, dass Sie für dieses Verzeichnis Schreibrechte haben und "
-                                        "niemand anderes die Datei momentan benutzt.";
 
 std::string fehlerzeile(std::error_code fehler) {
     std::string zeile = "Fehler: " + fehler.message();
@@ -65,15 +59,6 @@ std::string FortsetzenText(const Kontrolle& k, const Datumsformat& format) {
            "\r\nEnde: " + format.LangesDatum(k.Ende) + ", " + format.LangeUhrzeit(k.Ende) +
            "\r\n\r\nSie können die Kartenkontrolle fortsetzen. Alle Karten, die bereits gescannt wurden, können "
            "nicht noch einmal benutzt werden.";
-}
-
-std::error_code ProtokollEntfernen(const std::string& pfad) {
-    struct stat st {};
-    if (::stat(pfad.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR) && ::chmod(pfad.c_str(), (st.st_mode | S_IWUSR) & 07777) != 0)
-        return {errno, std::system_category()};
-    if (::unlink(pfad.c_str()) != 0)
-        return {errno, std::system_category()};
-    return {};
 }
 
 } // namespace gw

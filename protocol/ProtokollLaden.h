@@ -39,8 +39,4 @@ bool ProtokollLaden(const Veranstaltung& v, Kontrolle& k, Bediener& bediener,
 // it started and when it was last ended, and that used cards stay used.
 std::string FortsetzenText(const Kontrolle& k, const Datumsformat& format);
 
-// Makes the protocol file writable and deletes it, so that a new one can be
-// made in its place. Empty on success, else the system's error.
-std::error_code ProtokollEntfernen(const std::string& pfad);
-
 } // namespace gw
