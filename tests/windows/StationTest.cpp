@@ -76,6 +76,22 @@ class StationTest : public QObject {
     GeskripteteDateiauswahl auswahl_;
     KeineWechselmedien medien_;
 
+    // The station started up to its main window, shown.
+    struct Gestartet {
+        Anwendung app;
+        cRegSettings reg;
+        Programmstart start;
+        explicit Gestartet(StationTest& t)
+            : app{Dienste{&t.bediener_, &t.uhr_, &t.ton_, &t.mixer_, &t.hilfe_, &t.feststelltaste_}},
+              start(app, reg, t.programm_.path()) {}
+        bool starten() {
+            if (!start.starten())
+                return false;
+            start.hauptfenster()->show();
+            return true;
+        }
+    };
+
     // Scans at the focus, as the scanner types.
     void scannen(const std::string& nummer) {
         QTRY_COMPARE(QApplication::focusWidget(), In("fChecker", "txtBarcode"));
@@ -133,12 +149,11 @@ private slots:
     }
 
     void kontrolleVomHauptfensterAusUndIhreFortsetzung() {
-        Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
-        cRegSettings reg;
-        Programmstart start(app, reg, programm_.path());
-        QVERIFY(start.starten());
-        fMain& haupt = *start.hauptfenster();
-        haupt.show();
+        Gestartet station(*this);
+        QVERIFY(station.starten());
+        Anwendung& app = station.app;
+        cRegSettings& reg = station.reg;
+        fMain& haupt = *station.start.hauptfenster();
         Fensterverbund fenster(app, reg, haupt, auswahl_, medien_);
         QVERIFY(!haupt.findChild<QMenu*>(QStringLiteral("m_protokolle"))->menuAction()->isVisible());
 
@@ -223,12 +238,11 @@ private slots:
     // to the checker window, shown there, ended with the check, and asked
     // for the report.
     void gemeinsameKontrolleVomVerstecktenMenueBisZumBericht() {
-        Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
-        cRegSettings reg;
-        Programmstart start(app, reg, programm_.path());
-        QVERIFY(start.starten());
-        fMain& haupt = *start.hauptfenster();
-        haupt.show();
+        Gestartet station(*this);
+        QVERIFY(station.starten());
+        Anwendung& app = station.app;
+        cRegSettings& reg = station.reg;
+        fMain& haupt = *station.start.hauptfenster();
         std::vector<std::string> aufrufe;
         FakeVerbunddienst dienst(aufrufe);
         Fensterverbund fenster(app, reg, haupt, auswahl_, medien_, &dienst);
@@ -276,12 +290,11 @@ private slots:
     }
 
     void musterkartenVomHauptfensterAus() {
-        Anwendung app{Dienste{&bediener_, &uhr_, &ton_, &mixer_, &hilfe_, &feststelltaste_}};
-        cRegSettings reg;
-        Programmstart start(app, reg, programm_.path());
-        QVERIFY(start.starten());
-        fMain& haupt = *start.hauptfenster();
-        haupt.show();
+        Gestartet station(*this);
+        QVERIFY(station.starten());
+        Anwendung& app = station.app;
+        cRegSettings& reg = station.reg;
+        fMain& haupt = *station.start.hauptfenster();
         Fensterverbund fenster(app, reg, haupt, auswahl_, medien_);
 
         QTest::mouseClick(haupt.findChild<QPushButton*>(QStringLiteral("cmdMusterChecken")), Qt::LeftButton);
