@@ -30,16 +30,8 @@ std::string Stationsname(const Einstellungen& e) {
 std::optional<std::string> VerbindungsangabePruefen(const std::string& verbindung) {
     if (verbindung.empty())
         return std::nullopt;
-    char* fehler = nullptr;
-    PQconninfoOption* optionen = PQconninfoParse(verbindung.c_str(), &fehler);
-    std::string grund = fehler ? fehler : "";
-    PQfreemem(fehler);
-    if (!optionen) {
-        while (!grund.empty() && (grund.back() == '\n' || grund.back() == ' '))
-            grund.pop_back();
-        return "Die Verbindungsangabe ist fehlerhaft." + (grund.empty() ? "" : "\r\n\r\nMeldung: " + grund);
-    }
-    PQconninfoFree(optionen);
+    if (const auto f = AngabeUnlesbar(verbindung))
+        return f->grund + (f->meldung.empty() ? "" : "\r\n\r\nMeldung: " + f->meldung);
     if (EnthaeltPasswort(verbindung))
         return PasswortGehoertNichtHinein;
     return std::nullopt;

@@ -56,6 +56,10 @@ bool Befehle(PGconn* c, const std::string& sql, Frist frist, Fehler& fehler);
 // The first column of the first row as a number; empty without one.
 std::optional<std::int64_t> ErsteZahl(const PGresult* r);
 
+// Why libpq cannot read a connection string ("Die Verbindungsangabe ist
+// fehlerhaft.", and its own words); empty when it can.
+std::optional<Fehler> AngabeUnlesbar(const std::string& verbindungstext);
+
 // True when the connection string can be read and carries a password
 // (the key "password", or one inside a postgresql:// address).
 bool EnthaeltPasswort(const std::string& verbindungstext);
