@@ -31,7 +31,7 @@ std::optional<std::string> VerbindungsangabePruefen(const std::string& verbindun
     if (verbindung.empty())
         return std::nullopt;
     if (const auto f = AngabeUnlesbar(verbindung))
-        return f->grund + (f->meldung.empty() ? "" : "\r\n\r\nMeldung: " + f->meldung);
+        return Meldungstext(*f);
     if (EnthaeltPasswort(verbindung))
         return PasswortGehoertNichtHinein;
     return std::nullopt;

@@ -212,6 +212,14 @@ struct Parameter {
 
 } // namespace
 
+std::string Einzeilig(const Fehler& f) {
+    return f.meldung.empty() ? f.grund : f.grund + " (" + f.meldung + ")";
+}
+
+std::string Meldungstext(const Fehler& f) {
+    return f.meldung.empty() ? f.grund : f.grund + "\r\n\r\nMeldung: " + f.meldung;
+}
+
 Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fehler) {
     // The string comes first and is expanded; what follows overrides it.
     const char* schluessel[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};

@@ -39,6 +39,12 @@ struct Fehler {
     bool zeitUeberschritten = false;
 };
 
+// The failure on one line: the reason, and the words in brackets.
+std::string Einzeilig(const Fehler& fehler);
+// The failure for a message box: the reason, and the words in a paragraph
+// of their own ("Meldung: …").
+std::string Meldungstext(const Fehler& fehler);
+
 // Connects within the deadline; the connection is non-blocking afterwards and
 // talks UTF-8. Host names are looked up before the deadline applies (libpq
 // does that synchronously).

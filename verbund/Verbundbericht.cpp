@@ -60,9 +60,7 @@ std::string text(const PGresult* r, int zeile, int spalte) {
 
 Verbundbericht fehlschlag(const Fehler& f) {
     Verbundbericht b;
-    b.fehler = f.grund;
-    if (!f.meldung.empty())
-        b.fehler += " (" + f.meldung + ")";
+    b.fehler = Einzeilig(f);
     return b;
 }
 
