@@ -18,6 +18,12 @@ void sagen(Bediener& bediener, const std::string& text) {
 
 } // namespace
 
+std::unique_ptr<PostgresVerbund> KontrolleVerbinden(const Verbundeinstellungen& e, const Veranstaltung& v,
+                                                    const Kontrolle& k, std::string& meldung) {
+    return PostgresVerbund::Starten(e, KontrollangabenBilden(v, k.Auffuehrung),
+                                    k.ProtokollPfad + ".warteschlange", meldung);
+}
+
 std::string Stationsname(const Einstellungen& e) {
     if (!e.GemeinsamStation.empty())
         return e.GemeinsamStation;
@@ -55,8 +61,7 @@ Verbund* Stationsverbund::Starten(const Einstellungen& e, const Veranstaltung& v
     ve.station = Stationsname(e);
     ve.frist = std::chrono::milliseconds(e.GemeinsamFristMs);
     std::string meldung;
-    verbund_ = PostgresVerbund::Starten(ve, KontrollangabenBilden(v, k.Auffuehrung),
-                                        k.ProtokollPfad + ".warteschlange", meldung);
+    verbund_ = KontrolleVerbinden(ve, v, k, meldung);
     if (!meldung.empty())
         sagen(bediener_, meldung);
     return verbund_.get();
