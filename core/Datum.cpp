@@ -43,12 +43,15 @@ Zeitpunkt TageZuDatum(double tage) {
     return z;
 }
 
-double Systemuhr::jetzt() const {
-    const std::time_t t = std::time(nullptr);
+double ZeitZuTagen(std::time_t zeit) {
     std::tm lokal{};
-    localtime_r(&t, &lokal);
+    localtime_r(&zeit, &lokal);
     return DatumZuTagen({lokal.tm_year + 1900, lokal.tm_mon + 1, lokal.tm_mday, lokal.tm_hour, lokal.tm_min,
                          lokal.tm_sec});
+}
+
+double Systemuhr::jetzt() const {
+    return ZeitZuTagen(std::time(nullptr));
 }
 
 } // namespace gw

@@ -3,6 +3,7 @@
 // is the time of day. These helpers convert between that and calendar fields.
 
 #include <cstdint>
+#include <ctime>
 
 namespace gw {
 
@@ -15,6 +16,8 @@ struct Zeitpunkt {
 double DatumZuTagen(const Zeitpunkt& z);
 // Calendar fields of a day count, rounded to the nearest second.
 Zeitpunkt TageZuDatum(double tage);
+// A moment of the system clock as local time (the system's time zone) in days.
+double ZeitZuTagen(std::time_t zeit);
 
 // The clock behind every "present moment" of the station.
 class Uhr {

@@ -138,11 +138,7 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
     const bool drin = k.Platzstatus[static_cast<std::size_t>(s)] == 1;
     if (k.Modus == 0) {
         if (drin) {
-            const auto neu = zaehlen(k.AnzahlMehrfach, 1);
-            if (!neu)
-                return fehlschlag(e, k);
-            e.AnzahlMehrfach = *neu;
-            e.urteil = Urteil::BereitsGescannt;
+            return ZweiterScan(e, k);
         } else {
             const auto neu = zaehlen(k.AnzahlGueltig, 1);
             if (!neu)
@@ -163,6 +159,17 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
             e.urteil = Urteil::NichtGescannt;
         }
     }
+    return e;
+}
+
+Entscheidung ZweiterScan(Entscheidung e, const Kontrolle& k) {
+    e.AnzahlGueltig = k.AnzahlGueltig;
+    e.status.reset();
+    const auto neu = zaehlen(k.AnzahlMehrfach, 1);
+    if (!neu)
+        return fehlschlag(e, k);
+    e.AnzahlMehrfach = *neu;
+    e.urteil = Urteil::BereitsGescannt;
     return e;
 }
 

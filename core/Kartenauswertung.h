@@ -99,6 +99,11 @@ struct Urteilsanzeige {
 // The verdict of one number against the running check; changes nothing.
 Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& veranstaltung, const Kontrolle& kontrolle);
 
+// Row 8 for a card whose seat was found: it is in already. The multiple count
+// rises, the valid count and the seat stay as in kontrolle; a multiple count
+// at its limit fails the scan (F).
+Entscheidung ZweiterScan(Entscheidung entscheidung, const Kontrolle& kontrolle);
+
 // Texts, highlight, sound and protocol write of a decided verdict. In
 // sample-card mode no additional text is shown (the window has none there).
 Urteilsanzeige UrteilZeigen(const Entscheidung& entscheidung, const Veranstaltung& veranstaltung,

@@ -54,8 +54,7 @@ std::unique_ptr<verbund::PostgresVerbund> verbundStarten(const Optionen& o, cons
     e.verbindung = *o.verbindung;
     e.station = *o.station;
     std::string meldung;
-    auto gemeinsam = verbund::PostgresVerbund::Starten(e, verbund::KontrollangabenBilden(v, k.Auffuehrung),
-                                                       k.ProtokollPfad + ".warteschlange", meldung);
+    auto gemeinsam = verbund::KontrolleVerbinden(e, v, k, meldung);
     if (!meldung.empty())
         fehler << FuerKonsole(meldung) << '\n';
     return gemeinsam;

@@ -94,6 +94,10 @@ std::string gekuerzt(std::string_view text) {
     return std::string(text.substr(0, n));
 }
 
+std::string schlangenfehler(std::error_code fehler) {
+    return "Die Warteschlange kann nicht geschrieben werden: " + fehler.message();
+}
+
 std::string zahl(std::int64_t z) {
     return std::to_string(z);
 }
@@ -214,7 +218,7 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
     if (prozess > 0)
         verlassen_.push_back(prozess);
     scanVerbindungDa_ = false;
-    letzterFehler_ = f.grund + (f.meldung.empty() ? "" : " (" + f.meldung + ")");
+    letzterFehler_ = Einzeilig(f);
     return offlineVermerken(std::move(v));
 }
 
@@ -223,7 +227,7 @@ Verbundantwort PostgresVerbund::offlineVermerken(Vorgang v) {
     // On the disk before the verdict is shown. If the disk fails, the
     // station's protocol still holds the admission.
     if (const std::error_code f = schlange_.Anhaengen(v, true))
-        letzterFehler_ = "Die Warteschlange kann nicht geschrieben werden: " + f.message();
+        letzterFehler_ = schlangenfehler(f);
     geweckt_ = true;
     weckruf_.notify_all();
     return Verbundantwort::Offline;
@@ -238,7 +242,7 @@ void PostgresVerbund::ScanMelden(std::string_view nummer, std::string_view urtei
     // Written, not flushed: a killed station keeps it, and the log is no
     // reason to wait for the disk.
     if (const std::error_code f = schlange_.Anhaengen(v, false))
-        letzterFehler_ = "Die Warteschlange kann nicht geschrieben werden: " + f.message();
+        letzterFehler_ = schlangenfehler(f);
     geweckt_ = true;
     weckruf_.notify_all();
 }
@@ -269,7 +273,7 @@ std::string PostgresVerbund::LetzterFehler() const {
 
 void PostgresVerbund::fehlerMerken(const Fehler& f) {
     std::lock_guard lock(m_);
-    letzterFehler_ = f.grund + (f.meldung.empty() ? "" : " (" + f.meldung + ")");
+    letzterFehler_ = Einzeilig(f);
 }
 
 bool PostgresVerbund::anmelden(PGconn* c, Fehler& f) {
@@ -435,7 +439,7 @@ bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
         std::lock_guard lock(m_);
         if (const std::error_code e = schlange_.Erledigt(stapel.size(), sitze)) {
             // Sent but not marked: it is sent again later, and the server takes it once.
-            letzterFehler_ = "Die Warteschlange kann nicht geschrieben werden: " + e.message();
+            letzterFehler_ = schlangenfehler(e);
             return true;
         }
     }
@@ -482,13 +486,9 @@ bool PostgresVerbund::zaehlen(PGconn* c, Fehler& f) {
 }
 
 std::string Startmeldung(const Fehler& f) {
-    std::string text = "Keine Verbindung zur gemeinsamen Kontrolle.\r\n\r\n" + f.grund;
-    if (!f.meldung.empty())
-        text += "\r\n\r\nMeldung: " + f.meldung;
-    text += "\r\n\r\nDie Karten werden an dieser Station allein geprüft. Was hier eingelassen wird, wird dem "
-            "Server "
-            "nachgetragen, sobald er erreichbar ist.";
-    return text;
+    return "Keine Verbindung zur gemeinsamen Kontrolle.\r\n\r\n" + Meldungstext(f) +
+           "\r\n\r\nDie Karten werden an dieser Station allein geprüft. Was hier eingelassen wird, wird dem "
+           "Server nachgetragen, sobald er erreichbar ist.";
 }
 
 std::optional<std::string> VerbindungTesten(const std::string& verbindung, std::chrono::milliseconds frist) {
@@ -501,10 +501,7 @@ std::optional<std::string> VerbindungTesten(const std::string& verbindung, std::
             return std::nullopt;
         f = *schema;
     }
-    std::string text = f.grund;
-    if (!f.meldung.empty())
-        text += "\r\n\r\nMeldung: " + f.meldung;
-    return text;
+    return Meldungstext(f);
 }
 
 } // namespace gw::verbund

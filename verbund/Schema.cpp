@@ -67,8 +67,7 @@ CREATE TABLE IF NOT EXISTS gatewardensoft.schemaversion (
 std::optional<Fehler> abbrechen(PGconn* c, Fehler f, Frist frist) {
     Fehler egal;
     Befehle(c, "ROLLBACK", frist, egal);
-    if (!f.zeitUeberschritten && f.sqlstate.empty())
-        return f;
+    // A statement the server refused; a line or deadline failure keeps its own words.
     if (!f.sqlstate.empty())
         f.grund =
             "Die Tabellen der gemeinsamen Kontrolle können nicht eingerichtet werden (fehlen dem Benutzer "

@@ -18,6 +18,12 @@ void sagen(Bediener& bediener, const std::string& text) {
 
 } // namespace
 
+std::unique_ptr<PostgresVerbund> KontrolleVerbinden(const Verbundeinstellungen& e, const Veranstaltung& v,
+                                                    const Kontrolle& k, std::string& meldung) {
+    return PostgresVerbund::Starten(e, KontrollangabenBilden(v, k.Auffuehrung),
+                                    k.ProtokollPfad + ".warteschlange", meldung);
+}
+
 std::string Stationsname(const Einstellungen& e) {
     if (!e.GemeinsamStation.empty())
         return e.GemeinsamStation;
@@ -30,16 +36,8 @@ std::string Stationsname(const Einstellungen& e) {
 std::optional<std::string> VerbindungsangabePruefen(const std::string& verbindung) {
     if (verbindung.empty())
         return std::nullopt;
-    char* fehler = nullptr;
-    PQconninfoOption* optionen = PQconninfoParse(verbindung.c_str(), &fehler);
-    std::string grund = fehler ? fehler : "";
-    PQfreemem(fehler);
-    if (!optionen) {
-        while (!grund.empty() && (grund.back() == '\n' || grund.back() == ' '))
-            grund.pop_back();
-        return "Die Verbindungsangabe ist fehlerhaft." + (grund.empty() ? "" : "\r\n\r\nMeldung: " + grund);
-    }
-    PQconninfoFree(optionen);
+    if (const auto f = AngabeUnlesbar(verbindung))
+        return Meldungstext(*f);
     if (EnthaeltPasswort(verbindung))
         return PasswortGehoertNichtHinein;
     return std::nullopt;
@@ -63,8 +61,7 @@ Verbund* Stationsverbund::Starten(const Einstellungen& e, const Veranstaltung& v
     ve.station = Stationsname(e);
     ve.frist = std::chrono::milliseconds(e.GemeinsamFristMs);
     std::string meldung;
-    verbund_ = PostgresVerbund::Starten(ve, KontrollangabenBilden(v, k.Auffuehrung),
-                                        k.ProtokollPfad + ".warteschlange", meldung);
+    verbund_ = KontrolleVerbinden(ve, v, k, meldung);
     if (!meldung.empty())
         sagen(bediener_, meldung);
     return verbund_.get();

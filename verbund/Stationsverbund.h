@@ -33,6 +33,12 @@ private:
     std::unique_ptr<PostgresVerbund> verbund_;
 };
 
+// The shared check of a running check, as PostgresVerbund::Starten: named by
+// its event and performance, with its queue beside the protocol file.
+std::unique_ptr<PostgresVerbund> KontrolleVerbinden(const Verbundeinstellungen& einstellungen,
+                                                    const Veranstaltung& veranstaltung,
+                                                    const Kontrolle& kontrolle, std::string& meldung);
+
 // The station's name in a shared check: the one set, else the host name.
 std::string Stationsname(const Einstellungen& einstellungen);
 

@@ -34,11 +34,15 @@ bool warten(int fd, short ereignisse, Frist frist) {
     }
 }
 
+// libpq's and the server's texts end in a line break.
+std::string ohneZeilenende(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
 std::string letzteMeldung(PGconn* c) {
-    std::string m = c ? PQerrorMessage(c) : "out of memory";
-    while (!m.empty() && (m.back() == '\n' || m.back() == ' '))
-        m.pop_back();
-    return m;
+    return ohneZeilenende(c ? PQerrorMessage(c) : "out of memory");
 }
 
 bool zeitFehler(Fehler& f, PGconn* c) {
@@ -57,29 +61,45 @@ bool leitungsFehler(Fehler& f, PGconn* c) {
     return false;
 }
 
+struct PgOptionenFreigeben {
+    void operator()(PQconninfoOption* o) const { PQconninfoFree(o); }
+};
+using Optionen = std::unique_ptr<PQconninfoOption, PgOptionenFreigeben>;
+
+// libpq's reading of a connection string: null when it cannot read it, and
+// then `grund` holds libpq's words.
+Optionen optionenLesen(const std::string& verbindungstext, std::string* grund = nullptr) {
+    char* fehler = nullptr;
+    Optionen optionen(PQconninfoParse(verbindungstext.c_str(), &fehler));
+    if (grund)
+        *grund = ohneZeilenende(fehler ? fehler : "");
+    PQfreemem(fehler);
+    return optionen;
+}
+
+// The value of a key that is set; empty when the string cannot be read or
+// does not set it.
+std::string wert(const std::string& verbindungstext, std::string_view schluessel) {
+    const Optionen optionen = optionenLesen(verbindungstext);
+    for (const PQconninfoOption* o = optionen.get(); o && o->keyword; ++o)
+        if (o->keyword == schluessel && o->val)
+            return o->val;
+    return {};
+}
+
 // The host names of a connection string that are looked up in the DNS
 // (not socket folders).
 std::vector<std::string> rechnernamen(const std::string& verbindungstext) {
     std::vector<std::string> namen;
-    char* fehler = nullptr;
-    PQconninfoOption* optionen = PQconninfoParse(verbindungstext.c_str(), &fehler);
-    PQfreemem(fehler);
-    if (!optionen)
-        return namen;
-    for (PQconninfoOption* o = optionen; o->keyword; ++o) {
-        if (std::string_view(o->keyword) != "host" || !o->val)
-            continue;
-        const std::string liste = o->val;
-        std::size_t pos = 0;
-        while (pos <= liste.size()) {
-            const std::size_t ende = std::min(liste.find(',', pos), liste.size());
-            const std::string name = liste.substr(pos, ende - pos);
-            if (!name.empty() && name[0] != '/' && name[0] != '@')
-                namen.push_back(name);
-            pos = ende + 1;
-        }
+    const std::string liste = wert(verbindungstext, "host");
+    std::size_t pos = 0;
+    while (pos < liste.size()) {
+        const std::size_t ende = std::min(liste.find(',', pos), liste.size());
+        const std::string name = liste.substr(pos, ende - pos);
+        if (!name.empty() && name[0] != '/' && name[0] != '@')
+            namen.push_back(name);
+        pos = ende + 1;
     }
-    PQconninfoFree(optionen);
     return namen;
 }
 
@@ -171,9 +191,7 @@ Ergebnis ergebnisAbwarten(PGconn* c, Frist frist, Fehler& fehler) {
         const char* zustand = PQresultErrorField(behalten.get(), PG_DIAG_SQLSTATE);
         fehler.sqlstate = zustand ? zustand : "";
         fehler.grund = "Der Server hat die Anweisung abgelehnt.";
-        fehler.meldung = PQresultErrorMessage(behalten.get());
-        while (!fehler.meldung.empty() && fehler.meldung.back() == '\n')
-            fehler.meldung.pop_back();
+        fehler.meldung = ohneZeilenende(PQresultErrorMessage(behalten.get()));
         return nullptr;
     }
     return behalten;
@@ -194,19 +212,20 @@ struct Parameter {
 
 } // namespace
 
+std::string Einzeilig(const Fehler& f) {
+    return f.meldung.empty() ? f.grund : f.grund + " (" + f.meldung + ")";
+}
+
+std::string Meldungstext(const Fehler& f) {
+    return f.meldung.empty() ? f.grund : f.grund + "\r\n\r\nMeldung: " + f.meldung;
+}
+
 Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fehler) {
     // The string comes first and is expanded; what follows overrides it.
     const char* schluessel[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
     const char* werte[] = {verbindungstext.c_str(), "UTF8", "gatewardensoft", nullptr};
-    char* lesefehler = nullptr;
-    if (PQconninfoOption* o = PQconninfoParse(verbindungstext.c_str(), &lesefehler))
-        PQconninfoFree(o);
-    else {
-        fehler.grund = "Die Verbindungsangabe ist fehlerhaft.";
-        fehler.meldung = lesefehler ? lesefehler : "";
-        PQfreemem(lesefehler);
-        while (!fehler.meldung.empty() && fehler.meldung.back() == '\n')
-            fehler.meldung.pop_back();
+    if (auto f = AngabeUnlesbar(verbindungstext)) {
+        fehler = std::move(*f);
         return nullptr;
     }
     Verbindung c(PQconnectStartParams(schluessel, werte, 1));
@@ -269,18 +288,16 @@ std::optional<std::int64_t> ErsteZahl(const PGresult* r) {
     return zahl;
 }
 
+std::optional<Fehler> AngabeUnlesbar(const std::string& verbindungstext) {
+    Fehler f;
+    if (optionenLesen(verbindungstext, &f.meldung))
+        return std::nullopt;
+    f.grund = "Die Verbindungsangabe ist fehlerhaft.";
+    return f;
+}
+
 bool EnthaeltPasswort(const std::string& verbindungstext) {
-    char* fehler = nullptr;
-    PQconninfoOption* optionen = PQconninfoParse(verbindungstext.c_str(), &fehler);
-    PQfreemem(fehler);
-    if (!optionen)
-        return false;
-    bool gefunden = false;
-    for (PQconninfoOption* o = optionen; o->keyword; ++o)
-        if (std::string_view(o->keyword) == "password" && o->val && *o->val)
-            gefunden = true;
-    PQconninfoFree(optionen);
-    return gefunden;
+    return !wert(verbindungstext, "password").empty();
 }
 
 std::string AlsServertext(std::string_view text) {

@@ -39,6 +39,12 @@ struct Fehler {
     bool zeitUeberschritten = false;
 };
 
+// The failure on one line: the reason, and the words in brackets.
+std::string Einzeilig(const Fehler& fehler);
+// The failure for a message box: the reason, and the words in a paragraph
+// of their own ("Meldung: …").
+std::string Meldungstext(const Fehler& fehler);
+
 // Connects within the deadline; the connection is non-blocking afterwards and
 // talks UTF-8. Host names are looked up before the deadline applies (libpq
 // does that synchronously).
@@ -55,6 +61,10 @@ bool Befehle(PGconn* c, const std::string& sql, Frist frist, Fehler& fehler);
 
 // The first column of the first row as a number; empty without one.
 std::optional<std::int64_t> ErsteZahl(const PGresult* r);
+
+// Why libpq cannot read a connection string ("Die Verbindungsangabe ist
+// fehlerhaft.", and its own words); empty when it can.
+std::optional<Fehler> AngabeUnlesbar(const std::string& verbindungstext);
 
 // True when the connection string can be read and carries a password
 // (the key "password", or one inside a postgresql:// address).

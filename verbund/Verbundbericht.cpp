@@ -3,8 +3,6 @@
 #include "Verbindung.h"
 #include "core/Datum.h"
 
-#include <ctime>
-
 namespace gw::verbund {
 
 namespace {
@@ -60,26 +58,14 @@ std::string text(const PGresult* r, int zeile, int spalte) {
 
 Verbundbericht fehlschlag(const Fehler& f) {
     Verbundbericht b;
-    b.fehler = f.grund;
-    if (!f.meldung.empty())
-        b.fehler += " (" + f.meldung + ")";
+    b.fehler = Einzeilig(f);
     return b;
 }
 
 } // namespace
 
 double LokaleTage(std::int64_t mikrosekunden) {
-    const auto sekunden = static_cast<std::time_t>(mikrosekunden / 1000000);
-    std::tm t{};
-    ::localtime_r(&sekunden, &t);
-    Zeitpunkt z;
-    z.jahr = t.tm_year + 1900;
-    z.monat = t.tm_mon + 1;
-    z.tag = t.tm_mday;
-    z.stunde = t.tm_hour;
-    z.minute = t.tm_min;
-    z.sekunde = t.tm_sec;
-    return DatumZuTagen(z);
+    return ZeitZuTagen(static_cast<std::time_t>(mikrosekunden / 1000000));
 }
 
 std::optional<Verbundbericht> VerbundberichtAbfragen(const std::string& verbindung,

@@ -1,10 +1,13 @@
 #include "Warteschlange.h"
 
+#include "protocol/Protokoll.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -112,37 +115,22 @@ std::uint32_t pruefsumme(std::string_view daten) {
                                               static_cast<uInt>(daten.size())));
 }
 
+// The file calls of the protocol, with their retries after a signal.
 std::error_code allesSchreiben(int fd, std::string_view daten, std::int64_t offset) {
-    while (!daten.empty()) {
-        const ssize_t n = ::pwrite(fd, daten.data(), daten.size(), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return systemfehler();
-        if (n == 0)
-            return systemfehler(EIO);
-        daten.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-    return {};
+    return SystemDateischicht().schreiben(fd, std::as_bytes(std::span(daten)), offset);
 }
 
+// Up to `laenge` bytes; fewer at the end of the file.
 std::error_code allesLesen(int fd, std::string& ziel, std::int64_t offset, std::size_t laenge) {
     ziel.resize(laenge);
     std::size_t gelesen = 0;
-    while (gelesen < laenge) {
-        const ssize_t n =
-            ::pread(fd, ziel.data() + gelesen, laenge - gelesen, offset + static_cast<std::int64_t>(gelesen));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return systemfehler();
-        if (n == 0)
-            break;
-        gelesen += static_cast<std::size_t>(n);
-    }
+    const auto f = SystemDateischicht().lesen(fd, std::as_writable_bytes(std::span(ziel)), offset, gelesen);
     ziel.resize(gelesen);
-    return {};
+    return f;
+}
+
+std::error_code aufDieDisk(int fd) {
+    return SystemDateischicht().sichern(fd);
 }
 
 bool istSitzvorgang(const Vorgang& v) {
@@ -213,9 +201,10 @@ std::error_code Warteschlange::neuBeginnen(const std::string& kennung) {
     std::string kopf(Magie);
     zahlAnhaengen(kopf, Kopfgroesse, 8);
     kopf += kennung;
-    if (auto f = allesSchreiben(fd_, kopf, 0); f || ::fdatasync(fd_) != 0) {
-        if (!f)
-            f = systemfehler();
+    auto f = allesSchreiben(fd_, kopf, 0);
+    if (!f)
+        f = aufDieDisk(fd_);
+    if (f) {
         ::close(fd_);
         fd_ = -1;
         return f;
@@ -261,8 +250,8 @@ std::error_code Warteschlange::Anhaengen(const Vorgang& vorgang, bool sichern) {
     zahlAnhaengen(satz, pruefsumme(daten), 4);
     satz += daten;
     auto f = allesSchreiben(fd_, satz, ende_);
-    if (!f && sichern && ::fdatasync(fd_) != 0)
-        f = systemfehler();
+    if (!f && sichern)
+        f = aufDieDisk(fd_);
     if (f) {
         // Nothing half-written may be read back as a record.
         [[maybe_unused]] const int egal = ::ftruncate(fd_, ende_);
@@ -280,8 +269,8 @@ std::error_code Warteschlange::erledigtSchreiben(std::int64_t offset, bool siche
     zahlAnhaengen(zahl, static_cast<std::uint64_t>(offset), 8);
     if (const auto f = allesSchreiben(fd_, zahl, PosErledigt))
         return f;
-    if (sichern && ::fdatasync(fd_) != 0)
-        return systemfehler();
+    if (sichern)
+        return aufDieDisk(fd_);
     return {};
 }
 

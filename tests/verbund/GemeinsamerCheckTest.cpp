@@ -1,5 +1,6 @@
 // gatewardensoft-tool check --shared: stations as real processes, each with
 // its own copy of the event file, on one server.
+#include "../core/Testordner.h"
 #include "../tools/Kindprozess.h"
 #include "Hintergrundprozess.h"
 #include "Serverumgebung.h"
@@ -36,21 +37,13 @@ protected:
 
     void SetUp() override {
         test::MitServer::SetUp();
-        std::string muster = (std::filesystem::temp_directory_path() / "gw-tueren-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(muster.data()));
-        wurzel = muster;
         for (const char* name : {"Nord", "Süd"}) {
-            const std::string ordner = wurzel + "/" + name;
+            const std::string ordner = wurzel.pfad(name);
             std::filesystem::create_directory(ordner);
             tueren.push_back({name, ordner, ordner + "/Gala.gwd"});
             ASSERT_TRUE(VeranstaltungsdateiSchreiben(v, "5.09", tueren.back().gwd));
         }
     }
-    void TearDown() override {
-        std::error_code egal;
-        std::filesystem::remove_all(wurzel, egal);
-    }
-
     std::vector<std::string> aufruf(const Tuer& t, std::vector<std::string> optionen = {}) const {
         std::vector<std::string> a{Werkzeug,   "check",    t.gwd,       "0",
                                    "--shared", verbindung, "--station", t.name};
@@ -66,7 +59,7 @@ protected:
     }
 
     Veranstaltung v = DemoVeranstaltung(Systemuhr().jetzt());
-    std::string wurzel;
+    test::Testordner wurzel;
     std::vector<Tuer> tueren;
 };
 
