@@ -4,6 +4,7 @@
 #include "app/EinstellungenLaden.h"
 #include "app/Klartext.h"
 #include "app/RegSettings.h"
+#include "app/Steuerelemente.h"
 #include "verbund/PostgresVerbund.h"
 #include "verbund/Stationsverbund.h"
 
@@ -11,6 +12,7 @@
 #include <QFormLayout>
 #include <QFutureWatcher>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,11 +22,6 @@
 namespace gw {
 
 namespace {
-
-template <class W> W* Benannt(W* w, const char* name) {
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -108,15 +105,15 @@ std::optional<std::string> fVerbund::angabeFehler() const {
 void fVerbund::cmdTesten_Click() {
     const std::string verbindung = txtVerbindung_->text().trimmed().toStdString();
     if (verbindung.empty()) {
-        labTest_->setText(QStringLiteral("Ohne Verbindungsangabe prüft diese Station allein."));
+        ErgebnisZeigen(QStringLiteral("Ohne Verbindungsangabe prüft diese Station allein."));
         return;
     }
     if (const auto fehler = angabeFehler()) {
-        labTest_->setText(Q(*fehler));
+        ErgebnisZeigen(Q(*fehler));
         return;
     }
     cmdTesten_->setEnabled(false);
-    labTest_->setText(QStringLiteral("Die Verbindung wird getestet …"));
+    ErgebnisZeigen(QStringLiteral("Die Verbindung wird getestet …"));
     // The server may take seconds to answer, or not answer at all: the test
     // runs beside the window, and a window closed meanwhile drops its result.
     auto* beobachter = new QFutureWatcher<std::optional<std::string>>(this);
@@ -131,10 +128,17 @@ void fVerbund::cmdTesten_Click() {
 void fVerbund::testergebnis(const std::optional<std::string>& fehler) {
     cmdTesten_->setEnabled(true);
     if (fehler)
-        labTest_->setText(Q(*fehler));
+        ErgebnisZeigen(Q(*fehler));
     else
-        labTest_->setText(QStringLiteral("Die Verbindung steht, die Tabellen der gemeinsamen Kontrolle sind "
+        ErgebnisZeigen(QStringLiteral("Die Verbindung steht, die Tabellen der gemeinsamen Kontrolle sind "
                                          "eingerichtet."));
+}
+
+// The window grows with a long result instead of squeezing the texts above it.
+void fVerbund::ErgebnisZeigen(const QString& text) {
+    labTest_->setText(text);
+    layout()->activate(); // the layout learns of the new text now, not at the next event
+    adjustSize();
 }
 
 void fVerbund::cmdOK_Click() {

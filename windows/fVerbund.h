@@ -42,6 +42,7 @@ public slots:
 
 private:
     std::optional<std::string> angabeFehler() const;
+    void ErgebnisZeigen(const QString& text);
     void testergebnis(const std::optional<std::string>& fehler);
 
     Anwendung& app_;
