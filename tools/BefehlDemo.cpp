@@ -67,13 +67,11 @@ std::string ticketliste(const Veranstaltung& v) {
 
     aus << "\nDeliberately bad numbers, with the verdict at an entrance that admits every block:\n";
     const std::string echt = TicketnummerFuer(v, 0, 0, 0).value_or("");
-    std::string falschePruefziffer = echt;
-    falschePruefziffer[13] = static_cast<char>('0' + (falschePruefziffer[13] - '0' + 1) % 10);
     std::vector<std::pair<std::string, std::string>> schlechte{
         {echt.substr(0, 13), "13 digits"},
         {echt.substr(0, 6) + "A" + echt.substr(7), "a letter"},
         {"00000000000000", "all zeros"},
-        {falschePruefziffer, "check digit one off"},
+        {PruefzifferDaneben(echt), "check digit one off"},
     };
     const auto& paar = v.Schluessel[0][0];
     if (const auto c1 = PlatzcodeErzeugen(5, paar[0]), c2 = PlatzcodeErzeugen(6, paar[1]); c1 && c2) {

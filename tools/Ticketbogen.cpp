@@ -92,8 +92,7 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
 
     if (!ersterSitz)
         return karten;
-    std::string falsch = ersteNummer;
-    falsch[13] = static_cast<char>('0' + (falsch[13] - '0' + 1) % 10);
+    const std::string falsch = PruefzifferDaneben(ersteNummer);
     karten.push_back({Kartenart::Falsch,
                       v.Name,
                       auffuehrung,

@@ -28,6 +28,10 @@ std::optional<std::string> TicketnummerErzeugen(int k, std::int32_t platz, std::
 std::optional<std::string> TicketnummerFuer(const Veranstaltung& v, std::int16_t p, int k,
                                             std::int32_t platz);
 
+// A 14-digit number with its check digit one off (9 becomes 0): a ticket the
+// station refuses for its check digit alone.
+std::string PruefzifferDaneben(std::string nummer);
+
 // The three text fields under which the event file stores a key in scrambled
 // form (part 0 or 1 of a key pair).
 std::optional<std::array<std::string, 3>> SchluesselVerschluesseln(std::int16_t key, int teil);
