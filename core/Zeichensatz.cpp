@@ -16,19 +16,6 @@ constexpr std::array<char32_t, 32> Bereich80{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void utf8Anhaengen(std::string& text, char32_t zeichen) {
-    if (zeichen < 0x80) {
-        text += static_cast<char>(zeichen);
-    } else if (zeichen < 0x800) {
-        text += static_cast<char>(0xC0 | (zeichen >> 6));
-        text += static_cast<char>(0x80 | (zeichen & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (zeichen >> 12));
-        text += static_cast<char>(0x80 | ((zeichen >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (zeichen & 0x3F));
-    }
-}
-
 char alsCp1252(char32_t zeichen) {
     if (zeichen < 0x80 || (zeichen >= 0xA0 && zeichen <= 0xFF))
         return static_cast<char>(zeichen);
@@ -40,16 +27,20 @@ char alsCp1252(char32_t zeichen) {
 
 } // namespace
 
+char32_t Cp1252Zeichen(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? Bereich80[byte - 0x80] : char32_t{byte};
+}
+
+std::optional<char> Cp1252Byte(char32_t zeichen) {
+    const char byte = alsCp1252(zeichen);
+    return byte != '?' || zeichen == U'?' ? std::optional<char>(byte) : std::nullopt;
+}
+
 std::string Cp1252ZuUtf8(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            text += c;
-        else
-            utf8Anhaengen(text, b < 0xA0 ? Bereich80[b - 0x80] : char32_t{b});
-    }
+    for (const char c : bytes)
+        utf8::anhaengen(text, Cp1252Zeichen(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -57,10 +48,8 @@ std::string Utf8ZuCp1252(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (const auto zeichen = utf8::lesen(text, i))
-            bytes += alsCp1252(*zeichen);
-        else
-            bytes += '?';
+        const auto zeichen = utf8::lesen(text, i);
+        bytes += zeichen ? alsCp1252(*zeichen) : '?';
     }
     return bytes;
 }

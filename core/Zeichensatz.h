@@ -2,6 +2,7 @@
 // Files that Billetmachine writes are 8-bit text in Windows-1252; the station
 // works in UTF-8 throughout. These two functions convert at the file's edge.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,10 @@ std::string Cp1252ZuUtf8(std::string_view bytes);
 
 // Characters that Windows-1252 cannot hold, and malformed UTF-8, become '?'.
 std::string Utf8ZuCp1252(std::string_view text);
+
+// The same one character at a time: the character of a byte, and the byte
+// of a character (none when Windows-1252 cannot hold it).
+char32_t Cp1252Zeichen(unsigned char byte);
+std::optional<char> Cp1252Byte(char32_t zeichen);
 
 } // namespace gw

@@ -325,11 +325,7 @@ private:
     // ---- characters
 
     // A byte of the source text, or one given as \'xx: Windows-1252 (\ansi).
-    void byteZeichen(unsigned char b) {
-        const std::string text = Cp1252ZuUtf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
-        std::size_t i = 0;
-        zeichen(utf8::naechstes(text, i));
-    }
+    void byteZeichen(unsigned char b) { zeichen(Cp1252Zeichen(b)); }
 
     void zeichenAusQuelle(unsigned char b) {
         if (ueberspringend())

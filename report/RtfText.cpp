@@ -8,12 +8,6 @@ namespace gw {
 
 namespace {
 
-std::string alsUtf8(char32_t z) {
-    std::string s;
-    utf8::anhaengen(s, z);
-    return s;
-}
-
 constexpr std::array<char, 16> Hexziffern{'0', '1', '2', '3', '4', '5', '6', '7',
                                           '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
 
@@ -52,8 +46,8 @@ std::string RtfText(std::string_view utf8) {
             aus += static_cast<char>(z);
         } else if (z == 0x2028) {
             aus += "\\line ";
-        } else if (const std::string b = Utf8ZuCp1252(alsUtf8(z)); b != "?") {
-            hexAnhaengen(aus, static_cast<unsigned char>(b[0]));
+        } else if (const auto b = Cp1252Byte(z)) {
+            hexAnhaengen(aus, static_cast<unsigned char>(*b));
         } else if (z < 0x10000) {
             unicodeAnhaengen(aus, z);
         } else {

@@ -20,11 +20,6 @@ namespace {
 
 constexpr std::string_view DemoVersion = "5.09";
 
-std::optional<std::string> karte(const Veranstaltung& v, int p, int ziffer, std::int32_t platz) {
-    const auto& paar = v.Schluessel[static_cast<std::size_t>(p)][static_cast<std::size_t>(ziffer)];
-    return TicketnummerErzeugen(ziffer, platz, paar[0], paar[1]);
-}
-
 std::string platzText(std::int32_t platz) {
     return std::string("seat ").append(std::to_string(platz));
 }
@@ -56,7 +51,7 @@ std::string ticketliste(const Veranstaltung& v) {
         for (const std::int32_t gewuenscht : {erster, (erster + letzter) / 2, letzter}) {
             // A seat without a code under these keys is passed over for the next one.
             for (std::int32_t platz = gewuenscht; platz <= letzter; ++platz) {
-                if (const auto nummer = karte(v, 0, ziffer % 4, platz)) {
+                if (const auto nummer = TicketnummerFuer(v, 0, ziffer % 4, platz)) {
                     zeile(aus, *nummer, platzText(platz) + ", key digit " + std::to_string(ziffer % 4));
                     break;
                 }
@@ -71,14 +66,12 @@ std::string ticketliste(const Veranstaltung& v) {
             zeile(aus, *nummer, platzText(platz));
 
     aus << "\nDeliberately bad numbers, with the verdict at an entrance that admits every block:\n";
-    const std::string echt = karte(v, 0, 0, 0).value_or("");
-    std::string falschePruefziffer = echt;
-    falschePruefziffer[13] = static_cast<char>('0' + (falschePruefziffer[13] - '0' + 1) % 10);
+    const std::string echt = TicketnummerFuer(v, 0, 0, 0).value_or("");
     std::vector<std::pair<std::string, std::string>> schlechte{
         {echt.substr(0, 13), "13 digits"},
         {echt.substr(0, 6) + "A" + echt.substr(7), "a letter"},
         {"00000000000000", "all zeros"},
-        {falschePruefziffer, "check digit one off"},
+        {PruefzifferDaneben(echt), "check digit one off"},
     };
     const auto& paar = v.Schluessel[0][0];
     if (const auto c1 = PlatzcodeErzeugen(5, paar[0]), c2 = PlatzcodeErzeugen(6, paar[1]); c1 && c2) {
@@ -87,9 +80,9 @@ std::string ticketliste(const Veranstaltung& v) {
     }
     if (const auto n = TicketnummerErzeugen(5, 7, paar[0], paar[1]))
         schlechte.emplace_back(*n, "key digit 5");
-    if (const auto n = karte(v, 0, 0, 9999))
+    if (const auto n = TicketnummerFuer(v, 0, 0, 9999))
         schlechte.emplace_back(*n, "seat 9999, in no block");
-    if (const auto n = karte(v, 1, 0, 10))
+    if (const auto n = TicketnummerFuer(v, 1, 0, 10))
         schlechte.emplace_back(*n, "tomorrow's ticket for seat 10");
     if (const auto n = TicketnummerErzeugen(0, 10, Musterschluessel1, Musterschluessel2))
         schlechte.emplace_back(*n, "a sample card");

@@ -3,7 +3,6 @@
 
 #include "Protokollwerkzeug.h"
 #include "Werkzeug.h"
-#include "protocol/Protokoll.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,14 +10,11 @@ namespace gw::werkzeug {
 
 int BefehlProtocol(const Aufruf& aufruf) {
     const auto& a = aufruf.argumente;
-    auto pruefung = PruefungVorbereiten(a[0], a[1], aufruf.fehler);
+    const auto pruefung = PruefungNachlesen(a[0], a[1], aufruf.fehler);
     if (!pruefung)
         return ExitFehler;
     const Veranstaltung& v = pruefung->v;
-    Kontrolle& k = pruefung->k;
-    if (!ProtokollLesenFuerWerkzeug(v, k, aufruf.fehler))
-        return ExitFehler;
-    ProtokollSperren(k);
+    const Kontrolle& k = pruefung->k;
 
     nlohmann::ordered_json json;
     json["path"] = k.ProtokollPfad;

@@ -8,7 +8,6 @@
 #include "Protokollwerkzeug.h"
 #include "Werkzeug.h"
 #include "app/Datumstext.h"
-#include "protocol/Protokoll.h"
 #include "report/Bericht.h"
 #include "report/Berichtdatei.h"
 #include "verbund/Kennung.h"
@@ -36,14 +35,11 @@ int BefehlReport(const Aufruf& aufruf) {
         aufruf.fehler << verbund::PasswortGehoertNichtHinein << '\n';
         return ExitBenutzung;
     }
-    auto pruefung = PruefungVorbereiten(a[0], a[1], aufruf.fehler);
+    const auto pruefung = PruefungNachlesen(a[0], a[1], aufruf.fehler);
     if (!pruefung)
         return ExitFehler;
     const Veranstaltung& v = pruefung->v;
-    Kontrolle& k = pruefung->k;
-    if (!ProtokollLesenFuerWerkzeug(v, k, aufruf.fehler))
-        return ExitFehler;
-    ProtokollSperren(k);
+    const Kontrolle& k = pruefung->k;
 
     std::optional<Verbundbericht> gemeinsam;
     if (verbindung && format != Berichtformat::Tabelle)

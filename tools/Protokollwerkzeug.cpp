@@ -42,4 +42,13 @@ bool ProtokollLesenFuerWerkzeug(const Veranstaltung& v, Kontrolle& k, std::ostre
     return false;
 }
 
+std::optional<Pruefung> PruefungNachlesen(const std::string& datei, const std::string& auffuehrung,
+                                          std::ostream& fehler) {
+    auto pruefung = PruefungVorbereiten(datei, auffuehrung, fehler);
+    if (!pruefung || !ProtokollLesenFuerWerkzeug(pruefung->v, pruefung->k, fehler))
+        return std::nullopt;
+    ProtokollSperren(pruefung->k);
+    return pruefung;
+}
+
 } // namespace gw::werkzeug

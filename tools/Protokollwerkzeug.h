@@ -1,5 +1,5 @@
 #pragma once
-// What the tool's check and protocol commands share: the check of a
+// What the tool's check, protocol and report commands share: the check of a
 // performance set up from a loaded event, and reading its protocol back
 // without leaving a trace when that fails.
 
@@ -30,5 +30,11 @@ std::optional<Pruefung> PruefungVorbereiten(const std::string& datei, const std:
 // on the error stream, the file is closed, and its read-only attribute is as
 // it was before.
 bool ProtokollLesenFuerWerkzeug(const Veranstaltung& v, Kontrolle& k, std::ostream& fehler);
+
+// A performance's finished check as read back from its protocol, the file
+// then put aside read-only: PruefungVorbereiten and ProtokollLesenFuerWerkzeug
+// in one, with their messages on the error stream when either fails.
+std::optional<Pruefung> PruefungNachlesen(const std::string& datei, const std::string& auffuehrung,
+                                          std::ostream& fehler);
 
 } // namespace gw::werkzeug

@@ -20,11 +20,6 @@ std::string Auffuehrungstext(const Veranstaltung& v, std::int16_t p) {
     return v.AuffuehrungText1[i] + ", " + v.AuffuehrungText2[i];
 }
 
-std::optional<std::string> Karte(const Veranstaltung& v, std::int16_t p, int ziffer, std::int32_t platz) {
-    const auto& paar = v.Schluessel[static_cast<std::size_t>(p)][static_cast<std::size_t>(ziffer)];
-    return TicketnummerErzeugen(ziffer, platz, paar[0], paar[1]);
-}
-
 struct Sitz {
     std::int16_t block;
     std::int32_t platz;
@@ -61,7 +56,7 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
     int ziffer = 0;
     for (const Sitz& s : VerteilteSitze(v, echte)) {
         // A seat without a code under these keys has no ticket.
-        const auto nummer = Karte(v, p, ziffer % 4, s.platz);
+        const auto nummer = TicketnummerFuer(v, p, ziffer % 4, s.platz);
         if (!nummer)
             continue;
         ++ziffer;
@@ -97,8 +92,7 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
 
     if (!ersterSitz)
         return karten;
-    std::string falsch = ersteNummer;
-    falsch[13] = static_cast<char>('0' + (falsch[13] - '0' + 1) % 10);
+    const std::string falsch = PruefzifferDaneben(ersteNummer);
     karten.push_back({Kartenart::Falsch,
                       v.Name,
                       auffuehrung,
@@ -109,7 +103,7 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
     for (std::int16_t andere = 0; andere < v.AnzahlAuffuehrungen; ++andere) {
         if (andere == p)
             continue;
-        const auto nummer = Karte(v, andere, 0, ersterSitz->platz);
+        const auto nummer = TicketnummerFuer(v, andere, 0, ersterSitz->platz);
         if (!nummer)
             continue;
         karten.push_back({Kartenart::Falsch,
@@ -128,7 +122,7 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
     std::optional<std::string> blockkarte;
     std::int32_t blockplatz = v.BlockErsterPlatz[b] + v.BlockAnzahlPlaetze[b] - 1;
     for (; blockplatz > ersterSitz->platz && !blockkarte; --blockplatz) {
-        const auto nummer = Karte(v, p, 1, blockplatz);
+        const auto nummer = TicketnummerFuer(v, p, 1, blockplatz);
         const bool schonDa = nummer && std::any_of(karten.begin(), karten.end(),
                                                    [&](const Bogenkarte& k) { return k.nummer == *nummer; });
         if (nummer && !schonDa) {

@@ -3,6 +3,8 @@
 // the station decodes back to it. Only the tools and the tests produce
 // tickets; the station itself only decodes.
 
+#include "core/Veranstaltung.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,16 @@ std::optional<std::string> PlatzcodeErzeugen(std::int32_t platz, std::int32_t ke
 // to platz with key1 and key2, and the right check digit.
 std::optional<std::string> TicketnummerErzeugen(int k, std::int32_t platz, std::int32_t key1,
                                                 std::int32_t key2);
+
+// A genuine ticket number of performance p of the event for the seat, under
+// the performance's keys of key digit k (0..3); empty when the event has no
+// such keys or no number decodes to the seat.
+std::optional<std::string> TicketnummerFuer(const Veranstaltung& v, std::int16_t p, int k,
+                                            std::int32_t platz);
+
+// A 14-digit number with its check digit one off (9 becomes 0): a ticket the
+// station refuses for its check digit alone.
+std::string PruefzifferDaneben(std::string nummer);
 
 // The three text fields under which the event file stores a key in scrambled
 // form (part 0 or 1 of a key pair).

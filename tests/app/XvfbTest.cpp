@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <poll.h>
 
 // clang-format off
 // Xlib last: its macros (None, Bool, Status, ...) clash with Qt's and GoogleTest's headers.
@@ -40,21 +39,10 @@ public:
     void SetUp() override {
         const std::string xvfb = test::ProgrammFinden("Xvfb");
         ASSERT_FALSE(xvfb.empty()) << "Xvfb fehlt (scripts/install-deps installiert xvfb)";
-        int rohr[2];
-        ASSERT_EQ(::pipe(rohr), 0);
         const std::string protokoll = (std::filesystem::temp_directory_path() / "gw-xvfb.log").string();
-        ASSERT_TRUE(
-            server_.starten({xvfb, "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {},
-                            protokoll, rohr[1]));
-        ::close(rohr[1]);
-        std::string nummer;
-        pollfd p{rohr[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) > 0 && ::read(rohr[0], &c, 1) == 1 && c != '\n')
-            nummer += c;
-        ::close(rohr[0]);
-        ASSERT_FALSE(nummer.empty()) << "Xvfb meldet keine Anzeige, siehe " << protokoll;
-        ::setenv("DISPLAY", (":" + nummer).c_str(), 1);
+        const std::string anzeige = test::XServerStarten(server_, "640x480x24", protokoll);
+        ASSERT_FALSE(anzeige.empty()) << "Xvfb meldet keine Anzeige, siehe " << protokoll;
+        ::setenv("DISPLAY", anzeige.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         app_ = std::make_unique<QApplication>(argc_, argv_);
         test_ = XOpenDisplay(nullptr);

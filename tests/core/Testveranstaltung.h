@@ -80,9 +80,6 @@ inline std::string ZweiPlaetze(std::int32_t a, std::int32_t b, int k = 1, int p 
 }
 
 // The same number with its check digit one off.
-inline std::string PruefzifferDaneben(std::string n) {
-    n[13] = static_cast<char>('0' + (n[13] - '0' + 1) % 10);
-    return n;
-}
+using gw::PruefzifferDaneben;
 
 } // namespace gw::test

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <poll.h>
 
 namespace gw {
 namespace {
@@ -94,20 +93,8 @@ TEST_F(Paket, DasInstallierteProgrammFindetTonUndHilfe) {
 
     // An X server on a display it picks itself.
     test::Hintergrundprozess x;
-    int rohr[2];
-    ASSERT_EQ(::pipe(rohr), 0);
-    ASSERT_TRUE(x.starten(
-        {test::ProgrammFinden("Xvfb"), "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-        {}, (ordner_ / "xvfb.log").string(), rohr[1]));
-    ::close(rohr[1]);
-    std::string nummer;
-    pollfd p{rohr[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&p, 1, 10000) > 0 && ::read(rohr[0], &c, 1) == 1 && c != '\n')
-        nummer += c;
-    ::close(rohr[0]);
-    ASSERT_FALSE(nummer.empty()) << "Xvfb meldet keine Anzeige";
-    const std::string anzeige = ":" + nummer;
+    const std::string anzeige = test::XServerStarten(x, "1024x768x24", (ordner_ / "xvfb.log").string());
+    ASSERT_FALSE(anzeige.empty()) << "Xvfb meldet keine Anzeige";
 
     // A sound server with a null sink, so that the station has a device.
     const std::vector<std::string> umgebung{"HOME=" + heim.string(),

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -124,6 +125,28 @@ public:
 private:
     pid_t pid_ = -1;
 };
+
+// Starts Xvfb in `server` on a display it picks itself and reports through
+// -displayfd, with one screen of the given size ("1024x768x24"), its output
+// in `protokoll`. The display (":N"), or empty when Xvfb is missing or names
+// no display within ten seconds.
+inline std::string XServerStarten(Hintergrundprozess& server, const std::string& bildschirm,
+                                  const std::string& protokoll) {
+    const std::string xvfb = ProgrammFinden("Xvfb");
+    int rohr[2];
+    if (xvfb.empty() || ::pipe(rohr) != 0)
+        return {};
+    const bool gestartet = server.starten(
+        {xvfb, "-displayfd", "3", "-screen", "0", bildschirm, "-nolisten", "tcp"}, {}, protokoll, rohr[1]);
+    ::close(rohr[1]);
+    std::string nummer;
+    pollfd p{rohr[0], POLLIN, 0};
+    char c = 0;
+    while (gestartet && ::poll(&p, 1, 10000) > 0 && ::read(rohr[0], &c, 1) == 1 && c != '\n')
+        nummer += c;
+    ::close(rohr[0]);
+    return nummer.empty() ? std::string() : ":" + nummer;
+}
 
 // Runs a shell command and returns its standard output, or nothing when it
 // failed.

@@ -47,10 +47,7 @@ bool CheckerOeffnen(fChecker& fenster, Anwendung& app, const std::string& ordner
 }
 
 std::string KarteFuer(const Veranstaltung& v, std::int16_t auffuehrung, std::int32_t platz, int k) {
-    if (auffuehrung < 0 || static_cast<std::size_t>(auffuehrung) >= v.Schluessel.size() || k < 0 || k > 3)
-        return {};
-    const auto nummer = TicketnummerErzeugen(k, platz, v.schluessel(k, 0, auffuehrung), v.schluessel(k, 1, auffuehrung));
-    return nummer.value_or(std::string{});
+    return TicketnummerFuer(v, auffuehrung, k, platz).value_or(std::string{});
 }
 
 } // namespace gw
