@@ -12,4 +12,11 @@ std::string BlockBezeichnung(const Veranstaltung& v, std::int16_t b) {
     return v.BlockName[b] + " [" + zusatz + "]";
 }
 
+std::string AuffuehrungBezeichnung(const Veranstaltung& v, std::int16_t p) {
+    const auto i = static_cast<std::size_t>(p);
+    if (p < 0 || i >= v.AuffuehrungText1.size() || i >= v.AuffuehrungText2.size())
+        return {};
+    return v.AuffuehrungText1[i] + ", " + v.AuffuehrungText2[i];
+}
+
 } // namespace gw

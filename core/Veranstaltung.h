@@ -51,4 +51,8 @@ struct Veranstaltung {
 // when it has one. Empty for an index outside the event's blocks.
 std::string BlockBezeichnung(const Veranstaltung& v, std::int16_t b);
 
+// The name of performance p: its two texts joined by ", ". Empty for an
+// index outside the event's performances.
+std::string AuffuehrungBezeichnung(const Veranstaltung& v, std::int16_t p);
+
 } // namespace gw

@@ -33,8 +33,7 @@ int BefehlSheet(const Aufruf& aufruf) {
     const std::int16_t p = pruefung->k.Auffuehrung;
 
     const auto karten = TicketbogenKarten(v, p, static_cast<int>(echte));
-    const auto i = static_cast<std::size_t>(p);
-    const std::string kopf = v.Name + ", " + v.AuffuehrungText1[i] + ", " + v.AuffuehrungText2[i];
+    const std::string kopf = v.Name + ", " + AuffuehrungBezeichnung(v, p);
     std::string fehler;
     if (!TicketbogenSchreiben(karten, kopf, a[2], fehler)) {
         aufruf.fehler << "gatewardensoft-tool: " << fehler << '\n';

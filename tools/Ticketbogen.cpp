@@ -15,11 +15,6 @@ std::string Zitat(const std::string& urteil) {
     return "\u201E" + urteil + "\u201C";
 }
 
-std::string Auffuehrungstext(const Veranstaltung& v, std::int16_t p) {
-    const auto i = static_cast<std::size_t>(p);
-    return v.AuffuehrungText1[i] + ", " + v.AuffuehrungText2[i];
-}
-
 struct Sitz {
     std::int16_t block;
     std::int32_t platz;
@@ -49,7 +44,7 @@ std::vector<Sitz> VerteilteSitze(const Veranstaltung& v, int anzahl) {
 std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p, int echte) {
     std::vector<Bogenkarte> karten;
     const Kontrolle offen = OffeneKontrolle(v, p);
-    const std::string auffuehrung = Auffuehrungstext(v, p);
+    const std::string auffuehrung = AuffuehrungBezeichnung(v, p);
 
     std::optional<Sitz> ersterSitz;
     std::string ersteNummer;
@@ -108,7 +103,7 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
             continue;
         karten.push_back({Kartenart::Falsch,
                           v.Name,
-                          Auffuehrungstext(v, andere),
+                          AuffuehrungBezeichnung(v, andere),
                           "Ticket of another performance, seat " + std::to_string(ersterSitz->platz),
                           *nummer,
                           {"At the door of " + v.AuffuehrungText1[static_cast<std::size_t>(p)] + ": " +

@@ -83,9 +83,7 @@ Kontrollangaben KontrollangabenBilden(const Veranstaltung& v, std::int16_t p) {
     Kontrollangaben k;
     k.kennung = KontrollKennung(v, p);
     k.veranstaltung = v.Name;
-    const auto i = static_cast<std::size_t>(p);
-    if (p >= 0 && i < v.AuffuehrungText1.size() && i < v.AuffuehrungText2.size())
-        k.auffuehrung = v.AuffuehrungText1[i] + ", " + v.AuffuehrungText2[i];
+    k.auffuehrung = AuffuehrungBezeichnung(v, p);
     return k;
 }
 

@@ -72,12 +72,6 @@ void ScanZeigen(QLabel& labScan, const QString& text) {
     labScan.setText(text);
 }
 
-QString Auffuehrungstext(const Veranstaltung& v, int p) {
-    if (p < 0 || p >= static_cast<int>(v.AuffuehrungText1.size()) || p >= static_cast<int>(v.AuffuehrungText2.size()))
-        return {};
-    return QString::fromStdString(v.AuffuehrungText1[static_cast<std::size_t>(p)] + ", " +
-                                  v.AuffuehrungText2[static_cast<std::size_t>(p)]);
-}
 
 } // namespace
 
@@ -289,7 +283,7 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     ModusWaehlen(0);
     labLog_->clear();
 
-    const QString auffuehrung = Auffuehrungstext(v, k.Auffuehrung);
+    const QString auffuehrung = QString::fromStdString(AuffuehrungBezeichnung(v, k.Auffuehrung));
     setWindowTitle(QStringLiteral("Billetmachine Gatewardensoft (") + QString::fromStdString(v.Name) +
                    QStringLiteral(", ") + auffuehrung + QStringLiteral(")"));
     VeranstaltungstitelSetzen(QString::fromStdString(v.Name));

@@ -6,8 +6,9 @@
 #include "app/Klartext.h"
 #include "app/RegSettings.h"
 #include "app/SeriellerScanner.h"
-#include "core/Heutepruefung.h"
+#include "app/Steuerelemente.h"
 #include "core/Hersteller.h"
+#include "core/Heutepruefung.h"
 #include "core/Kartenauswertung.h"
 #include "core/Pfade.h"
 #include "core/VeranstaltungLaden.h"
@@ -17,7 +18,6 @@
 #include "sound/Tonausgabe.h"
 #include "windows/Dateiauswahl.h"
 #include "windows/Scanfeld.h"
-#include "app/Steuerelemente.h"
 #include "windows/Startanschluss.h"
 
 #include <QApplication>
@@ -39,7 +39,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-
 #include <algorithm>
 
 namespace gw {
@@ -50,7 +49,9 @@ constexpr int SeitenBreite = 540;
 constexpr int SeitenHoehe = 330;
 constexpr int FokusIntervall = 5000; // ms
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QLabel* Text(const char* name, const QString& text, QWidget* eltern) {
     QLabel* l = Benannt(Textlabel(text, eltern), name);
@@ -100,8 +101,10 @@ QPixmap Scannerbild() {
 
 fStart::fStart(Anwendung& app, cRegSettings& reg, Startanschluss& anschluss, Dateiauswahl& dateiauswahl,
                const Wechselmedien& wechselmedien, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      app_(app), reg_(reg), anschluss_(anschluss), dateiauswahl_(dateiauswahl), wechselmedien_(wechselmedien) {
+    : QDialog(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      app_(app), reg_(reg), anschluss_(anschluss), dateiauswahl_(dateiauswahl),
+      wechselmedien_(wechselmedien) {
     Aufbauen();
     // Load of the window.
     FensterZentrieren(*this);
@@ -129,23 +132,28 @@ void fStart::Aufbauen() {
     fraDateiLaden_ = Seite("fraDateiLaden", QStringLiteral("Karten einer Veranstaltung prüfen"));
     {
         auto* spalte = new QVBoxLayout(fraDateiLaden_);
-        spalte->addWidget(Hinweis("Label11",
-                                  QStringLiteral("Bevor Sie Karten einer Veranstaltung prüfen können, müssen Sie "
-                                                 "zuerst in Billetmachine eine Gatewardensoft-Datei für diese "
-                                                 "Veranstaltung erstellen. Kopieren Sie die Datei dann auf diesen PC, "
-                                                 "und öffnen Sie sie."),
-                                  fraDateiLaden_));
-        spalte->addWidget(Text("Label8",
-                               QStringLiteral("1.) Öffnen Sie Billetmachine, und wählen Sie die Veranstaltung in der "
-                                              "Veranstaltungsliste, von der Sie Karten kontrollieren wollen."),
-                               fraDateiLaden_));
-        spalte->addWidget(Text("Label7",
-                               QStringLiteral("2.) Wählen Sie im Menü 'Veranstaltungen' 'Gatewardensoft-Datei "
-                                              "speichern'."),
-                               fraDateiLaden_));
         spalte->addWidget(
-            Text("Label10", QStringLiteral("3.) Kopieren Sie die Gatewardensoft-Datei auf diesen Computer."), fraDateiLaden_));
-        spalte->addWidget(Text("Label9", QStringLiteral("4.) Öffnen Sie die Gatewardensoft-Datei."), fraDateiLaden_));
+            Hinweis("Label11",
+                    QStringLiteral("Bevor Sie Karten einer Veranstaltung prüfen können, müssen Sie "
+                                   "zuerst in Billetmachine eine Gatewardensoft-Datei für diese "
+                                   "Veranstaltung erstellen. Kopieren Sie die Datei dann auf diesen PC, "
+                                   "und öffnen Sie sie."),
+                    fraDateiLaden_));
+        spalte->addWidget(
+            Text("Label8",
+                 QStringLiteral("1.) Öffnen Sie Billetmachine, und wählen Sie die Veranstaltung in der "
+                                "Veranstaltungsliste, von der Sie Karten kontrollieren wollen."),
+                 fraDateiLaden_));
+        spalte->addWidget(
+            Text("Label7",
+                 QStringLiteral("2.) Wählen Sie im Menü 'Veranstaltungen' 'Gatewardensoft-Datei "
+                                "speichern'."),
+                 fraDateiLaden_));
+        spalte->addWidget(
+            Text("Label10", QStringLiteral("3.) Kopieren Sie die Gatewardensoft-Datei auf diesen Computer."),
+                 fraDateiLaden_));
+        spalte->addWidget(
+            Text("Label9", QStringLiteral("4.) Öffnen Sie die Gatewardensoft-Datei."), fraDateiLaden_));
         cmdLaden_ = Knopf("cmdLaden", QStringLiteral("Gatewardensoft-Datei öffnen"), fraDateiLaden_,
                           QStyle::SP_DialogOpenButton);
         cmdLaden_->setMinimumHeight(44);
@@ -154,7 +162,8 @@ void fStart::Aufbauen() {
     }
 
     // Event page: the event above, the number of entrances below.
-    fraVeranstaltung_ = Seite("fraVeranstaltung", QStringLiteral("Karten für folgende Veranstaltung prüfen:"));
+    fraVeranstaltung_ =
+        Seite("fraVeranstaltung", QStringLiteral("Karten für folgende Veranstaltung prüfen:"));
     fraVeranstaltung_->setGeometry(8, 8, SeitenBreite, 200);
     {
         auto* spalte = new QVBoxLayout(fraVeranstaltung_);
@@ -171,12 +180,13 @@ void fStart::Aufbauen() {
         spalte->addWidget(labVeranstaltung_);
         spalte->addWidget(txtVeranstInfo_, 1);
     }
-    fraTerminals_ = Seite("fraTerminals",
-                          QStringLiteral("Anzahl der Eingänge, an denen Eintrittskarten kontrolliert werden:"));
+    fraTerminals_ = Seite(
+        "fraTerminals", QStringLiteral("Anzahl der Eingänge, an denen Eintrittskarten kontrolliert werden:"));
     fraTerminals_->setGeometry(8, 216, SeitenBreite, SeitenHoehe - 208);
     {
         auto* spalte = new QVBoxLayout(fraTerminals_);
-        optAnzTerminals0_ = Benannt(new QRadioButton(QStringLiteral("Ein Eingang"), fraTerminals_), "optAnzTerminals");
+        optAnzTerminals0_ =
+            Benannt(new QRadioButton(QStringLiteral("Ein Eingang"), fraTerminals_), "optAnzTerminals");
         optAnzTerminals1_ =
             Benannt(new QRadioButton(QStringLiteral("Mehrere Eingänge"), fraTerminals_), "optAnzTerminals");
         optAnzTerminals0_->setProperty("index", 0);
@@ -191,10 +201,11 @@ void fStart::Aufbauen() {
     fraAuffuehrung_ = Seite("fraAufführung", QStringLiteral("Aufführung auswählen"));
     {
         auto* spalte = new QVBoxLayout(fraAuffuehrung_);
-        spalte->addWidget(Text("Label6",
-                               QStringLiteral("Wählen Sie die Aufführung in der Liste aus, deren Karten Sie prüfen "
-                                              "möchten."),
-                               fraAuffuehrung_));
+        spalte->addWidget(
+            Text("Label6",
+                 QStringLiteral("Wählen Sie die Aufführung in der Liste aus, deren Karten Sie prüfen "
+                                "möchten."),
+                 fraAuffuehrung_));
         lstAuffuehrungen_ = Benannt(new QListWidget(fraAuffuehrung_), "lstAufführungen");
         lstAuffuehrungen_->setSelectionMode(QAbstractItemView::SingleSelection);
         spalte->addWidget(lstAuffuehrungen_, 1);
@@ -207,8 +218,9 @@ void fStart::Aufbauen() {
         labKontrolleFortsetzenText_ = Text("labKontrolleFortsetzenText", QString(), fraKontrolleFortsetzen_);
         labKontrolleFortsetzenText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         labKontrolleFortsetzenText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        cmdProtokollNeuErstellen_ = Knopf("cmdProtokollNeuErstellen", QStringLiteral("Neue Protokoll-Datei erstellen"),
-                                          fraKontrolleFortsetzen_, QStyle::SP_FileIcon);
+        cmdProtokollNeuErstellen_ =
+            Knopf("cmdProtokollNeuErstellen", QStringLiteral("Neue Protokoll-Datei erstellen"),
+                  fraKontrolleFortsetzen_, QStyle::SP_FileIcon);
         spalte->addWidget(labKontrolleFortsetzenText_, 1);
         spalte->addWidget(cmdProtokollNeuErstellen_, 0, Qt::AlignLeft);
     }
@@ -217,27 +229,29 @@ void fStart::Aufbauen() {
     fraZugang_ = Seite("fraZugang", QStringLiteral("Zugelassene Karten für diesen Eingang festlegen"));
     {
         auto* spalte = new QVBoxLayout(fraZugang_);
-        spalte->addWidget(Text(
-            "Label1", QStringLiteral("Haken Sie die Blöcke in der Liste an, die diesen Eingang benutzen dürfen:"),
-            fraZugang_));
+        spalte->addWidget(
+            Text("Label1",
+                 QStringLiteral("Haken Sie die Blöcke in der Liste an, die diesen Eingang benutzen dürfen:"),
+                 fraZugang_));
         lstBloecke_ = Benannt(new QListWidget(fraZugang_), "lstBlöcke");
         spalte->addWidget(lstBloecke_, 1);
-        spalte->addWidget(Text("Label16",
-                               QStringLiteral("Stellen Sie sicher, dass keiner der Blöcke, die an diesem Eingang "
-                                              "zugelassen sind, noch an einem anderen Eingang zugelassen ist. Jeder "
-                                              "Block darf nur durch einen Eingang betreten werden, da Karten sonst an "
-                                              "jedem Eingang 1x gültig sind."),
-                               fraZugang_));
+        spalte->addWidget(
+            Text("Label16",
+                 QStringLiteral("Stellen Sie sicher, dass keiner der Blöcke, die an diesem Eingang "
+                                "zugelassen sind, noch an einem anderen Eingang zugelassen ist. Jeder "
+                                "Block darf nur durch einen Eingang betreten werden, da Karten sonst an "
+                                "jedem Eingang 1x gültig sind."),
+                 fraZugang_));
     }
 
     // Scanner page.
     fraScanner_ = Seite("fraScanner", QStringLiteral("Barcode-Scanner testen"));
     {
         auto* raster = new QGridLayout(fraScanner_);
-        raster->addWidget(Text("Label13", QStringLiteral("1.) Schliessen Sie den Barcode-Scanner an."), fraScanner_),
-                          0, 0);
-        raster->addWidget(Text("Label14", QStringLiteral("2.) Scannen Sie einen beliebigen Barcode."), fraScanner_),
-                          1, 0);
+        raster->addWidget(
+            Text("Label13", QStringLiteral("1.) Schliessen Sie den Barcode-Scanner an."), fraScanner_), 0, 0);
+        raster->addWidget(
+            Text("Label14", QStringLiteral("2.) Scannen Sie einen beliebigen Barcode."), fraScanner_), 1, 0);
         txtScanTest_ = Benannt(new QLineEdit(fraScanner_), "txtScanTest");
         ZeilenvorschubFernhalten(*txtScanTest_);
         QFont gross = txtScanTest_->font();
@@ -245,18 +259,21 @@ void fStart::Aufbauen() {
         gross.setBold(true);
         txtScanTest_->setFont(gross);
         raster->addWidget(txtScanTest_, 2, 0);
-        raster->addWidget(
-            Text("Label15", QStringLiteral("3.) Nach dem Scan muss 'Test erfolgreich' erscheinen."), fraScanner_), 3, 0);
+        raster->addWidget(Text("Label15",
+                               QStringLiteral("3.) Nach dem Scan muss 'Test erfolgreich' erscheinen."),
+                               fraScanner_),
+                          3, 0);
         auto* Image1 = Benannt(Textlabel(QString(), fraScanner_), "Image1");
         Image1->setPixmap(Scannerbild());
         raster->addWidget(Image1, 0, 1, 4, 1, Qt::AlignCenter);
-        raster->addWidget(Hinweis("Label5",
-                                  QStringLiteral("Überprüfen Sie die Scanner-Einstellungen, falls nach dem Scan nicht "
-                                                 "'Test erfolgreich' angezeigt wird. Der Scanner muss am Ende ein "
-                                                 "Return, Enter, CrLf oder Cr senden "
-                                                 "(Scanner-Standardeinstellung)."),
-                                  fraScanner_),
-                          4, 0, 1, 2);
+        raster->addWidget(
+            Hinweis("Label5",
+                    QStringLiteral("Überprüfen Sie die Scanner-Einstellungen, falls nach dem Scan nicht "
+                                   "'Test erfolgreich' angezeigt wird. Der Scanner muss am Ende ein "
+                                   "Return, Enter, CrLf oder Cr senden "
+                                   "(Scanner-Standardeinstellung)."),
+                    fraScanner_),
+            4, 0, 1, 2);
         // A scanner in USB serial mode sends its scans over the cable, not as keys.
         auto* seriell = new QHBoxLayout;
         QLabel* labScanner = Text("labScanner", QStringLiteral("Serieller Scanner (USB):"), fraScanner_);
@@ -266,8 +283,8 @@ void fStart::Aufbauen() {
         cboScanner_->setFocusPolicy(Qt::NoFocus); // the test scan goes on into txtScanTest
         cboScanner_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         seriell->addWidget(cboScanner_, 1);
-        auto* cmdScannerSuchen = Knopf("cmdScannerSuchen", QStringLiteral("Suchen"), fraScanner_,
-                                       QStyle::SP_BrowserReload);
+        auto* cmdScannerSuchen =
+            Knopf("cmdScannerSuchen", QStringLiteral("Suchen"), fraScanner_, QStyle::SP_BrowserReload);
         cmdScannerSuchen->setFocusPolicy(Qt::NoFocus);
         seriell->addWidget(cmdScannerSuchen);
         raster->addLayout(seriell, 5, 0, 1, 2);
@@ -305,7 +322,8 @@ void fStart::Aufbauen() {
         const struct {
             std::int16_t signal;
             const char* text;
-        } signale[] = {{SignalGueltig, "Karte gültig"}, {SignalUngueltig, "Karte ungültig"},
+        } signale[] = {{SignalGueltig, "Karte gültig"},
+                       {SignalUngueltig, "Karte ungültig"},
                        {SignalFalscherEingang, "Falscher Eingang"}};
         int reihe = 0;
         for (const auto& s : signale) {
@@ -315,7 +333,8 @@ void fStart::Aufbauen() {
             cmdPlay->setFixedWidth(48);
             toene->addWidget(cmdPlay, reihe, 0);
             toene->addWidget(Textlabel(QString::fromUtf8(s.text), Frame1), reihe, 1);
-            connect(cmdPlay, &QPushButton::clicked, this, [this, signal = s.signal] { cmdPlay_Click(signal); });
+            connect(cmdPlay, &QPushButton::clicked, this,
+                    [this, signal = s.signal] { cmdPlay_Click(signal); });
             ++reihe;
         }
         toene->setRowStretch(reihe, 1);
@@ -323,7 +342,8 @@ void fStart::Aufbauen() {
         auto* rechts = new QVBoxLayout;
         rechts->addWidget(Frame1);
         rechts->addWidget(
-            Text("Label4", QStringLiteral("Schalten Sie die Lautsprechen ein, und überprüfen Sie die Soundausgabe."),
+            Text("Label4",
+                 QStringLiteral("Schalten Sie die Lautsprechen ein, und überprüfen Sie die Soundausgabe."),
                  fraSound_));
         rechts->addStretch(1);
         zeile->addWidget(Frame2);
@@ -363,9 +383,13 @@ void fStart::setZweck(const QString& zweck) {
     setProperty("Tag", zweck);
 }
 
-bool fStart::MehrereEingaenge() const { return optAnzTerminals1_->isChecked(); }
+bool fStart::MehrereEingaenge() const {
+    return optAnzTerminals1_->isChecked();
+}
 
-bool fStart::Sichtbar(const QGroupBox* seite) const { return !seite->isHidden(); }
+bool fStart::Sichtbar(const QGroupBox* seite) const {
+    return !seite->isHidden();
+}
 
 void fStart::Ini() {
     for (QGroupBox* seite : {fraDateiLaden_, fraVeranstaltung_, fraTerminals_, fraAuffuehrung_,
@@ -456,7 +480,8 @@ void fStart::cmdLaden_Click() {
         BloeckeFuellen();
         cmdWeiter_->setEnabled(true);
         labVeranstaltung_->setText(Q(v.Name));
-        txtVeranstInfo_->setPlainText(Q(v.Beschreibung).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        txtVeranstInfo_->setPlainText(
+            Q(v.Beschreibung).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         fraVeranstaltung_->show();
         fraTerminals_->show();
         fraDateiLaden_->hide();
@@ -477,9 +502,11 @@ void fStart::VeranstaltungsdateiOeffnen() {
     app_.Fehlerflag = false;
     // A refused date reopens the dialog; so does nothing else.
     for (;;) {
-        const QString ordner = IstOrdner(e.OrdnerVeranstaltungsDateien) ? Q(e.OrdnerVeranstaltungsDateien) : QString();
-        const QString pfad = dateiauswahl_.DateiOeffnen(this, QStringLiteral("Gatewardensoft-Datei öffnen"),
-                                                        QStringLiteral("Gatewardensoft-Dateien (*.gwd)"), ordner);
+        const QString ordner =
+            IstOrdner(e.OrdnerVeranstaltungsDateien) ? Q(e.OrdnerVeranstaltungsDateien) : QString();
+        const QString pfad =
+            dateiauswahl_.DateiOeffnen(this, QStringLiteral("Gatewardensoft-Datei öffnen"),
+                                       QStringLiteral("Gatewardensoft-Dateien (*.gwd)"), ordner);
         if (pfad.isEmpty()) { // cancelled; for a report cmdLaden_Click goes back to the main window
             v.Dateipfad.clear();
             app_.Fehlerflag = true;
@@ -490,8 +517,8 @@ void fStart::VeranstaltungsdateiOeffnen() {
         if (app_.Fehlerflag || zweck_ == keyLadenFuerBericht)
             return;
         if (HeuteEineAuffuehrung(v, app_.uhr().jetzt()) ||
-            app_.bediener().melden(VeranstaltungNichtHeuteFrage(v, app_.uhr().jetzt(), Systemdatumsformat())) ==
-                Antwort::Ja)
+            app_.bediener().melden(
+                VeranstaltungNichtHeuteFrage(v, app_.uhr().jetzt(), Systemdatumsformat())) == Antwort::Ja)
             return;
     }
 }
@@ -504,7 +531,8 @@ bool fStart::DateiAnnehmen(const QString& pfad) {
     v.Dateipfad = pfad.toStdString();
     if (wechselmedien_.AufWechselmedium(v.Dateipfad)) {
         Meldung m;
-        m.text = "Sie dürfen keine Datei laden, die auf einem Wechselmedium gespeichert ist.\r\nBitte verschieben Sie "
+        m.text = "Sie dürfen keine Datei laden, die auf einem Wechselmedium gespeichert ist.\r\nBitte "
+                 "verschieben Sie "
                  "die Datei auf die Festplatte, und laden Sie diese dann von dort.";
         m.titel = "Wechselmedium";
         m.symbol = Symbol::Information;
@@ -522,8 +550,8 @@ void fStart::fraAuffuehrung_anzeigen() {
     const Veranstaltung& v = app_.veranstaltung;
     lstAuffuehrungen_->clear();
     for (int p = 0; p < v.AnzahlAuffuehrungen; ++p) {
-        const auto i = static_cast<std::size_t>(p);
-        auto* zeile = new QListWidgetItem(Q(v.AuffuehrungText1[i] + ", " + v.AuffuehrungText2[i]), lstAuffuehrungen_);
+        auto* zeile = new QListWidgetItem(Q(AuffuehrungBezeichnung(v, static_cast<std::int16_t>(p))),
+                                          lstAuffuehrungen_);
         zeile->setData(Qt::UserRole, p);
     }
     lstAuffuehrungen_->setCurrentRow(VorausgewaehlteAuffuehrung(v, app_.uhr().jetzt()));
@@ -539,9 +567,10 @@ bool fStart::AuffuehrungWaehlen() {
     k.Auffuehrung = static_cast<std::int16_t>(zeile->data(Qt::UserRole).toInt());
     const Veranstaltung& v = app_.veranstaltung;
     const double heute = app_.uhr().jetzt();
-    if (zweck_ != keyLadenFuerBericht && !AmSelbenTag(v.AuffuehrungDatum[static_cast<std::size_t>(k.Auffuehrung)], heute))
-        return app_.bediener().melden(AuffuehrungNichtHeuteFrage(v, k.Auffuehrung, heute, Systemdatumsformat())) ==
-               Antwort::Ja;
+    if (zweck_ != keyLadenFuerBericht &&
+        !AmSelbenTag(v.AuffuehrungDatum[static_cast<std::size_t>(k.Auffuehrung)], heute))
+        return app_.bediener().melden(
+                   AuffuehrungNichtHeuteFrage(v, k.Auffuehrung, heute, Systemdatumsformat())) == Antwort::Ja;
     return true;
 }
 
@@ -622,8 +651,9 @@ void fStart::LesefehlerZeigen(const Ladebericht& bericht) {
 
 void fStart::cmdProtokollNeuErstellen_Click() {
     Meldung frage;
-    frage.text = "Wollen Sie eine neue Protokoll-Datei erstellen?\r\n\r\nAchtung! Wenn Sie eine neue Protokoll-Datei "
-                 "erstellen können alle bisher gescannten Karten erneut benutzt werden!";
+    frage.text =
+        "Wollen Sie eine neue Protokoll-Datei erstellen?\r\n\r\nAchtung! Wenn Sie eine neue Protokoll-Datei "
+        "erstellen können alle bisher gescannten Karten erneut benutzt werden!";
     frage.titel = "Neue Protokoll-Datei erstellen";
     frage.knoepfe = Knoepfe::JaNeinAbbrechen;
     frage.symbol = Symbol::Kritisch;
@@ -667,7 +697,8 @@ void fStart::HakenSetzen() {
     for (int r = 0; r < lstBloecke_->count(); ++r) {
         QListWidgetItem* zeile = lstBloecke_->item(r);
         const auto b = static_cast<std::size_t>(zeile->data(Qt::UserRole).toInt());
-        zeile->setCheckState(b < k.BlockZugelassen.size() && k.BlockZugelassen[b] ? Qt::Checked : Qt::Unchecked);
+        zeile->setCheckState(b < k.BlockZugelassen.size() && k.BlockZugelassen[b] ? Qt::Checked
+                                                                                  : Qt::Unchecked);
     }
 }
 
@@ -687,8 +718,9 @@ bool fStart::HakenUebernehmen() {
     if (angehakt > 0)
         return true;
     Meldung m;
-    m.text = "Sie haben keine Blöcke ausgewählt!\r\n\r\nHaken Sie die Blöcke in der Liste an, die diesen Eingang "
-             "benutzen dürfen.";
+    m.text =
+        "Sie haben keine Blöcke ausgewählt!\r\n\r\nHaken Sie die Blöcke in der Liste an, die diesen Eingang "
+        "benutzen dürfen.";
     m.titel = "Erlaubte Karten für diesen Eingang";
     m.symbol = Symbol::Ausrufezeichen;
     m.hilfeKontext = HilfeKontrolle;
@@ -851,7 +883,8 @@ void fStart::ScannerlisteFuellen() {
     cboScanner_->addItem(QStringLiteral("Keiner (Scanner arbeitet als Tastatur)"), QString());
     if (scanner) {
         for (const Scannergeraet& g : scanner->GeraeteFinden()) {
-            const QString zeile = g.beschreibung.isEmpty() ? g.pfad : g.pfad + QStringLiteral(" – ") + g.beschreibung;
+            const QString zeile =
+                g.beschreibung.isEmpty() ? g.pfad : g.pfad + QStringLiteral(" – ") + g.beschreibung;
             cboScanner_->addItem(zeile, g.pfad);
         }
     }
@@ -901,9 +934,13 @@ void fStart::Slider1_Change(int stufe) {
     LautstaerkeStellen(stufe, app_.kontrolle.Lautstaerke, app_.mixer(), app_.ton());
 }
 
-void fStart::cmdPlay_Click(std::int16_t signal) { app_.ton().SoundAbspielen(signal); }
+void fStart::cmdPlay_Click(std::int16_t signal) {
+    app_.ton().SoundAbspielen(signal);
+}
 
-void fStart::HilfeZeigen() { app_.hilfe().HilfeAnzeigen(this, HilfeKontrolle); }
+void fStart::HilfeZeigen() {
+    app_.hilfe().HilfeAnzeigen(this, HilfeKontrolle);
+}
 
 // ---- Keys and closing
 
