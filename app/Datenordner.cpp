@@ -6,16 +6,13 @@
 
 namespace gw {
 
-namespace {
-
-bool HatSignale(const QDir& ordner) {
+bool SignaleVorhanden(const QString& ordner) {
+    const QDir d(ordner);
     for (const char* datei : {"valid.wav", "invalid.wav", "wrongentrance.wav"})
-        if (!QFileInfo(ordner.filePath(QString::fromLatin1(datei))).isFile())
+        if (!QFileInfo(d.filePath(QString::fromLatin1(datei))).isFile())
             return false;
     return true;
 }
-
-} // namespace
 
 QString DatenordnerFinden(const QString& programmOrdner, const QStringList& weitereOrdner) {
     QStringList kandidaten{programmOrdner,
@@ -23,7 +20,7 @@ QString DatenordnerFinden(const QString& programmOrdner, const QStringList& weit
     for (const QString& o : weitereOrdner)
         kandidaten << QDir(o).filePath(QStringLiteral("gatewardensoft"));
     for (const QString& k : kandidaten)
-        if (HatSignale(QDir(k)))
+        if (SignaleVorhanden(k))
             return QDir::cleanPath(QDir(k).absolutePath());
     return programmOrdner;
 }

@@ -9,6 +9,10 @@
 
 namespace gw {
 
+// True when the folder holds all three signals: valid.wav, invalid.wav and
+// wrongentrance.wav.
+bool SignaleVorhanden(const QString& ordner);
+
 // The folder that holds the three signals (and the help pages in hilfe/):
 // the first of these that has all three signals, else the program's folder,
 // which the start-up then names in its message.

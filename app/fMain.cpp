@@ -1,5 +1,6 @@
 #include "app/fMain.h"
 
+#include "app/Datenordner.h"
 #include "app/EinstellungenLaden.h"
 #include "app/Fensterdienste.h"
 #include "app/Klartext.h"
@@ -12,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -164,18 +164,15 @@ bool fMain::Form_Load() {
     const QString soundOrdner = OrdnerMitSchraegstrich(programmOrdner_);
     a_.einstellungen.SoundPfad = soundOrdner.toStdString();
 
-    for (const char* datei : {"wrongentrance.wav", "invalid.wav", "valid.wav"}) {
-        if (!QFileInfo(soundOrdner + QString::fromLatin1(datei)).isFile()) {
-            a_.bediener().melden(
-                {"Die Dateien ''Wrongentrance.wav', 'Invalid.wav' und 'Valid.wav' müssen im "
-                 "Verzeichnis " +
-                     a_.einstellungen.SoundPfad +
-                     " liegen.\r\n\r\nStellen Sie die Dateien wieder her, oder installieren Sie "
-                     "Billetmachine Gatewardensoft neu.",
-                 "Sounddateien", Knoepfe::Ok, Symbol::Kritisch, Antwort::Ok});
-            endecode_ = 1;
-            return false;
-        }
+    if (!SignaleVorhanden(soundOrdner)) {
+        a_.bediener().melden({"Die Dateien ''Wrongentrance.wav', 'Invalid.wav' und 'Valid.wav' müssen im "
+                              "Verzeichnis " +
+                                  a_.einstellungen.SoundPfad +
+                                  " liegen.\r\n\r\nStellen Sie die Dateien wieder her, oder installieren Sie "
+                                  "Billetmachine Gatewardensoft neu.",
+                              "Sounddateien", Knoepfe::Ok, Symbol::Kritisch, Antwort::Ok});
+        endecode_ = 1;
+        return false;
     }
 
     if (a_.ton().AnzahlAusgabegeraete() == 0) {
