@@ -3,6 +3,8 @@
 // set by the test, sounds, volume levels, help topics and Caps Lock calls
 // are written down for the test to read.
 
+#include "FakeBediener.h"
+#include "app/Anwendung.h"
 #include "app/Fensterdienste.h"
 #include "core/Datum.h"
 #include "sound/Tonausgabe.h"
@@ -50,6 +52,18 @@ class ZaehlendeFeststelltaste : public Feststelltaste {
 public:
     int aufrufe = 0;
     void FeststelltasteAus() override { ++aufrufe; }
+};
+
+// Every recording service, and the application object the windows get over
+// them. A window test keeps one per test case.
+struct AufzeichnendeStation {
+    FakeBediener bediener;
+    StellbareUhr uhr;
+    AufzeichnendeTonausgabe ton;
+    AufzeichnenderMixer mixer;
+    AufzeichnendeHilfe hilfe;
+    ZaehlendeFeststelltaste feststelltaste;
+    Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
 };
 
 } // namespace gw::test

@@ -108,14 +108,7 @@ class CheckerTest : public QObject {
     Q_OBJECT
 
     // One check at the door, built afresh for every test.
-    struct Tuer {
-        FakeBediener bediener;
-        StellbareUhr uhr;
-        AufzeichnendeTonausgabe ton;
-        AufzeichnenderMixer mixer;
-        AufzeichnendeHilfe hilfe;
-        ZaehlendeFeststelltaste feststelltaste;
-        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste}};
+    struct Tuer : AufzeichnendeStation {
         Aufzeichnung anschluss;
         QTemporaryDir ordner;
         SeriellerScanner scanner; // keyboard only until a test chooses a device

@@ -66,15 +66,9 @@ QString KeineMusterkarte() {
 class MusterkarteTest : public QObject {
     Q_OBJECT
 
-    struct Station {
-        FakeBediener bediener;
-        StellbareUhr uhr;
-        AufzeichnendeTonausgabe ton;
-        AufzeichnenderMixer mixer;
-        AufzeichnendeHilfe hilfe;
-        ZaehlendeFeststelltaste feststelltaste;
+    struct Station : AufzeichnendeStation {
+        Station() { app.dienste.scanner = &scanner; }
         SeriellerScanner scanner; // keyboard only until a test chooses a device
-        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste, &scanner}};
         AufzeichnendeRueckkehr rueckkehr;
         std::unique_ptr<fMusterkarte> fenster;
     };

@@ -102,15 +102,9 @@ bool schreibgeschuetzt(const std::string& pfad) {
 class StartTest : public QObject {
     Q_OBJECT
 
-    struct Aufbau {
-        FakeBediener bediener;
-        StellbareUhr uhr;
-        AufzeichnendeTonausgabe ton;
-        AufzeichnenderMixer mixer;
-        AufzeichnendeHilfe hilfe;
-        ZaehlendeFeststelltaste feststelltaste;
+    struct Aufbau : AufzeichnendeStation {
+        Aufbau() { app.dienste.scanner = &scanner; }
         Seriell scanner;
-        Anwendung app{Dienste{&bediener, &uhr, &ton, &mixer, &hilfe, &feststelltaste, &scanner}};
         cRegSettings reg;
         Aufzeichnung anschluss;
         GeskripteteDateiauswahl auswahl;
