@@ -29,22 +29,11 @@ std::optional<std::int16_t> zaehlen(std::int16_t zaehler, int schritt) {
     return static_cast<std::int16_t>(neu);
 }
 
-// Failure F: every change of the evaluation so far is dropped except the
-// decoded seats; the invalid count rises but stays at 32767.
-Entscheidung fehlschlag(Entscheidung e, const Kontrolle& k) {
-    e.urteil = Urteil::Fehler;
-    e.AnzahlGueltig = k.AnzahlGueltig;
-    e.AnzahlMehrfach = k.AnzahlMehrfach;
-    e.AnzahlUngueltig = zaehlen(k.AnzahlUngueltig, 1).value_or(k.AnzahlUngueltig);
-    e.status.reset();
-    return e;
-}
-
 // A verdict that counts one invalid card; a counter at its limit makes it F.
 Entscheidung ungueltig(Entscheidung e, Urteil urteil, const Kontrolle& k) {
     const auto neu = zaehlen(k.AnzahlUngueltig, 1);
     if (!neu)
-        return fehlschlag(e, k);
+        return AuswertungFehlgeschlagen(e, k);
     e.urteil = urteil;
     e.AnzahlUngueltig = *neu;
     return e;
@@ -78,11 +67,11 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
     if (k.Musterkartenmodus) {
         const auto a = Entschluesseln(code1, Musterschluessel1);
         if (!a)
-            return fehlschlag(e, k);
+            return AuswertungFehlgeschlagen(e, k);
         e.PlatzA = *a;
         const auto b = Entschluesseln(code2, Musterschluessel2);
         if (!b)
-            return fehlschlag(e, k);
+            return AuswertungFehlgeschlagen(e, k);
         e.PlatzB = *b;
         e.urteil = e.PlatzA != e.PlatzB ? Urteil::KeineMusterkarte : Urteil::MusterkarteLesbar;
         return e;
@@ -91,15 +80,15 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
     // Only key digits 0 to 3 have keys, and only performances of the event.
     const int p = k.Auffuehrung;
     if (schluesselziffer > 3 || p < 0 || static_cast<std::size_t>(p) >= v.Schluessel.size())
-        return fehlschlag(e, k);
+        return AuswertungFehlgeschlagen(e, k);
     const auto& schluessel = v.Schluessel[static_cast<std::size_t>(p)][static_cast<std::size_t>(schluesselziffer)];
     const auto a = Entschluesseln(code1, schluessel[0]);
     if (!a)
-        return fehlschlag(e, k);
+        return AuswertungFehlgeschlagen(e, k);
     e.PlatzA = *a;
     const auto b = Entschluesseln(code2, schluessel[1]);
     if (!b)
-        return fehlschlag(e, k);
+        return AuswertungFehlgeschlagen(e, k);
     e.PlatzB = *b;
     if (e.PlatzA != e.PlatzB)
         return ungueltig(e, Urteil::CodesVerschieden, k);
@@ -111,11 +100,11 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
     for (std::int32_t i = 0; i <= v.AnzahlBloecke; ++i) {
         const auto bi = static_cast<std::size_t>(i);
         if (bi >= v.BlockErsterPlatz.size() || bi >= v.BlockAnzahlPlaetze.size())
-            return fehlschlag(e, k);
+            return AuswertungFehlgeschlagen(e, k);
         const std::int32_t erster = v.BlockErsterPlatz[bi];
         const std::int32_t hinter = erster + v.BlockAnzahlPlaetze[bi];
         if (hinter > Int16Max || hinter < Int16Min || hinter - 1 < Int16Min)
-            return fehlschlag(e, k);
+            return AuswertungFehlgeschlagen(e, k);
         if (erster <= s && s <= hinter - 1) {
             block = i;
             break;
@@ -127,14 +116,14 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
     e.platz = s;
     const auto bb = static_cast<std::size_t>(block);
     if (bb >= k.BlockZugelassen.size())
-        return fehlschlag(e, k);
+        return AuswertungFehlgeschlagen(e, k);
     if (!k.BlockZugelassen[bb]) {
         e.urteil = Urteil::FalscherEingang;
         return e;
     }
 
     if (s < 0 || s > v.AnzahlPlaetze || static_cast<std::size_t>(s) >= k.Platzstatus.size())
-        return fehlschlag(e, k);
+        return AuswertungFehlgeschlagen(e, k);
     const bool drin = k.Platzstatus[static_cast<std::size_t>(s)] == 1;
     if (k.Modus == 0) {
         if (drin) {
@@ -142,7 +131,7 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
         } else {
             const auto neu = zaehlen(k.AnzahlGueltig, 1);
             if (!neu)
-                return fehlschlag(e, k);
+                return AuswertungFehlgeschlagen(e, k);
             e.AnzahlGueltig = *neu;
             e.status = 1;
             e.urteil = Urteil::Gueltig;
@@ -151,7 +140,7 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
         if (drin) {
             const auto neu = zaehlen(k.AnzahlGueltig, -1);
             if (!neu)
-                return fehlschlag(e, k);
+                return AuswertungFehlgeschlagen(e, k);
             e.AnzahlGueltig = *neu;
             e.status = 0;
             e.urteil = Urteil::Ausgetragen;
@@ -162,12 +151,21 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
     return e;
 }
 
+Entscheidung AuswertungFehlgeschlagen(Entscheidung e, const Kontrolle& k) {
+    e.urteil = Urteil::Fehler;
+    e.AnzahlGueltig = k.AnzahlGueltig;
+    e.AnzahlMehrfach = k.AnzahlMehrfach;
+    e.AnzahlUngueltig = zaehlen(k.AnzahlUngueltig, 1).value_or(k.AnzahlUngueltig);
+    e.status.reset();
+    return e;
+}
+
 Entscheidung ZweiterScan(Entscheidung e, const Kontrolle& k) {
     e.AnzahlGueltig = k.AnzahlGueltig;
     e.status.reset();
     const auto neu = zaehlen(k.AnzahlMehrfach, 1);
     if (!neu)
-        return fehlschlag(e, k);
+        return AuswertungFehlgeschlagen(e, k);
     e.AnzahlMehrfach = *neu;
     e.urteil = Urteil::BereitsGescannt;
     return e;
@@ -284,7 +282,7 @@ void speichernBisErfolg(const Veranstaltung& v, const Kontrolle& k, std::int32_t
 void KarteAuswerten(std::string_view nummer, const Veranstaltung& v, Kontrolle& k, const Auswertungsdienste& d) {
     Entscheidung e = KarteEntscheiden(nummer, v, k);
     if (d.verbund)
-        e = VerbundEinbeziehen(e, nummer, k, *d.verbund);
+        e = VerbundEinbeziehen(e, nummer, k, *d.verbund, d.bediener);
     // Counters and seat change before the verdict is shown: the window
     // refreshes its display from them.
     entscheidungUebernehmen(e, k);

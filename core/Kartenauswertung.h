@@ -104,6 +104,10 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& vera
 // at its limit fails the scan (F).
 Entscheidung ZweiterScan(Entscheidung entscheidung, const Kontrolle& kontrolle);
 
+// Failure F: every change of the evaluation is dropped except the decoded
+// seats; the invalid count rises but stays at 32767.
+Entscheidung AuswertungFehlgeschlagen(Entscheidung entscheidung, const Kontrolle& kontrolle);
+
 // Texts, highlight, sound and protocol write of a decided verdict. In
 // sample-card mode no additional text is shown (the window has none there).
 Urteilsanzeige UrteilZeigen(const Entscheidung& entscheidung, const Veranstaltung& veranstaltung,

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gw {
@@ -22,6 +23,9 @@ enum class Verbundantwort {
     Erteilt, // the server did it for this station
     Besetzt, // the seat is held by another station (claim), or not by this one (release)
     Offline, // no answer within the bound: decided here alone, kept to be sent later
+    // Decided here alone, but what the server is to hear later could not be
+    // written to the disk: the scan must not count (Verbund::Schreibfehler says why).
+    Ungesichert,
 };
 
 class Verbund {
@@ -44,6 +48,14 @@ public:
     virtual std::optional<std::int32_t> BesucherGesamt() const = 0;
     // True while the station decides alone.
     virtual bool Offline() const = 0;
+
+    // Where and why the last claim or release answered Ungesichert could not
+    // be kept: the file and the system's text of the failure.
+    struct Schreibfehler {
+        std::string datei;
+        std::string fehler;
+    };
+    virtual Schreibfehler LetzterSchreibfehler() const = 0;
 };
 
 // The station's way to its shared checks: starts and ends the one of the
@@ -73,7 +85,17 @@ public:
 // the same card here (row 8, its counter, the seat stays as it is); a card
 // taken out frees its seat on the server. Every other verdict passes
 // unchanged, and sample cards never reach the server.
+//
+// A claim or release that can neither reach the server nor be kept for it
+// (Ungesichert) is a "Schwerer Fehler!" with Retry and Cancel, asked before
+// the verdict is shown; after Cancel the scan fails (F): the card is neither
+// let in nor taken out behind the other doors' backs.
 Entscheidung VerbundEinbeziehen(Entscheidung entscheidung, std::string_view nummer,
-                                const Kontrolle& kontrolle, Verbund& verbund);
+                                const Kontrolle& kontrolle, Verbund& verbund, Bediener& bediener);
+
+// After a break: frees this station's seats on the server, asking Retry and
+// Cancel while that can neither reach the server nor be kept for it (after
+// Cancel the other doors keep the seats as taken).
+void VerbundAlleFreigeben(Verbund& verbund, Bediener& bediener);
 
 } // namespace gw

@@ -98,6 +98,12 @@ int BefehlCheck(const Aufruf& aufruf) {
     }
     if (o.verbindung.has_value() != o.station.has_value())
         return Benutzungsfehler(aufruf.fehler);
+    // The name goes with every record of the queue and every row on the server.
+    if (o.station && verbund::StationsnameBegrenzt(*o.station) != *o.station) {
+        aufruf.fehler << "Der Name der Station ist zu lang (höchstens " << verbund::LaengsterStationsname
+                      << " Zeichen).\n";
+        return ExitBenutzung;
+    }
     // A password on the command line is visible to every user of the machine.
     if (o.verbindung && verbund::EnthaeltPasswort(*o.verbindung)) {
         aufruf.fehler << verbund::PasswortGehoertNichtHinein << '\n';

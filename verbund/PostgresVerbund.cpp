@@ -104,14 +104,26 @@ std::string zahl(std::int64_t z) {
 
 } // namespace
 
-PostgresVerbund::PostgresVerbund(const Verbundeinstellungen& e, const Kontrollangaben& k)
-    : einstellungen_(e), kontrolle_(k), zufall_(std::random_device{}()) {}
+std::string StationsnameBegrenzt(std::string_view name) {
+    std::size_t zeichen = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        // A character begins at every byte that does not continue one.
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++zeichen > LaengsterStationsname)
+            return std::string(name.substr(0, i));
+    }
+    return std::string(name);
+}
+
+PostgresVerbund::PostgresVerbund(const Verbundeinstellungen& e, const Kontrollangaben& k,
+                                 const std::string& warteschlange, Dateischicht& datei)
+    : einstellungen_{e.verbindung, StationsnameBegrenzt(e.station), e.frist}, kontrolle_(k),
+      schlange_(datei), schlangenpfad_(warteschlange), zufall_(std::random_device{}()) {}
 
 std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellungen& e,
                                                           const Kontrollangaben& k,
                                                           const std::string& warteschlange,
-                                                          std::string& meldung) {
-    std::unique_ptr<PostgresVerbund> v(new PostgresVerbund(e, k));
+                                                          std::string& meldung, Dateischicht& datei) {
+    std::unique_ptr<PostgresVerbund> v(new PostgresVerbund(e, k, warteschlange, datei));
     if (const std::error_code f = v->schlange_.Oeffnen(warteschlange, k.kennung)) {
         meldung = "Die Warteschlange der gemeinsamen Kontrolle kann nicht geöffnet werden!\r\n\r\nDatei: " +
                   warteschlange + "\r\n\r\nFehler: " +
@@ -224,10 +236,13 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
 
 Verbundantwort PostgresVerbund::offlineVermerken(Vorgang v) {
     v.offline = true;
-    // On the disk before the verdict is shown. If the disk fails, the
-    // station's protocol still holds the admission.
-    if (const std::error_code f = schlange_.Anhaengen(v, true))
+    // On the disk before the verdict is shown; if it cannot be, the scan
+    // must not count: the other doors would never hear of it.
+    if (const std::error_code f = schlange_.Anhaengen(v, true)) {
         letzterFehler_ = schlangenfehler(f);
+        schreibfehler_ = f.message();
+        return Verbundantwort::Ungesichert;
+    }
     geweckt_ = true;
     weckruf_.notify_all();
     return Verbundantwort::Offline;
@@ -264,6 +279,11 @@ bool PostgresVerbund::Abgleichen(std::chrono::milliseconds hoechstens) {
     geweckt_ = true;
     weckruf_.notify_all();
     return leer_.wait_for(lock, hoechstens, [&] { return schlange_.Offen().empty(); });
+}
+
+Verbund::Schreibfehler PostgresVerbund::LetzterSchreibfehler() const {
+    std::lock_guard lock(m_);
+    return {schlangenpfad_, schreibfehler_};
 }
 
 std::string PostgresVerbund::LetzterFehler() const {

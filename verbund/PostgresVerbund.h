@@ -34,6 +34,12 @@
 
 namespace gw::verbund {
 
+// The longest name of a station, in characters: a label at the door and in
+// the report, and part of every record the queue keeps.
+inline constexpr std::size_t LaengsterStationsname = 64;
+// The name cut to LaengsterStationsname characters (UTF-8).
+std::string StationsnameBegrenzt(std::string_view name);
+
 struct Verbundeinstellungen {
     std::string verbindung;               // libpq connection string, without a password
     std::string station;                  // this station's name, unique among the stations of a check
@@ -46,9 +52,11 @@ public:
     // is no failure: the station decides alone, the background keeps trying,
     // and `meldung` holds the text for the operator. Null only when the queue
     // cannot be opened; `meldung` says why.
+    // The queue's file calls go through `datei` (tests put faults in there).
     static std::unique_ptr<PostgresVerbund> Starten(const Verbundeinstellungen& einstellungen,
                                                     const Kontrollangaben& kontrolle,
-                                                    const std::string& warteschlange, std::string& meldung);
+                                                    const std::string& warteschlange, std::string& meldung,
+                                                    Dateischicht& datei = SystemDateischicht());
     // Stops the background; what has not been sent stays in the queue.
     ~PostgresVerbund() override;
     PostgresVerbund(const PostgresVerbund&) = delete;
@@ -60,6 +68,7 @@ public:
     void ScanMelden(std::string_view nummer, std::string_view urteil, std::int16_t modus) override;
     std::optional<std::int32_t> BesucherGesamt() const override;
     bool Offline() const override;
+    Schreibfehler LetzterSchreibfehler() const override;
 
     // Waits until the queue is empty, at most `hoechstens`; true when it is.
     bool Abgleichen(std::chrono::milliseconds hoechstens);
@@ -70,7 +79,8 @@ public:
     static constexpr std::chrono::milliseconds Hintergrundfrist{3000};
 
 private:
-    PostgresVerbund(const Verbundeinstellungen& einstellungen, const Kontrollangaben& kontrolle);
+    PostgresVerbund(const Verbundeinstellungen& einstellungen, const Kontrollangaben& kontrolle,
+                    const std::string& warteschlange, Dateischicht& datei);
 
     Verbundantwort sitzvorgang(Vorgangsart art, std::int32_t platz, std::string_view nummer);
     Verbundantwort offlineVermerken(Vorgang vorgang); // with m_ held
@@ -99,6 +109,8 @@ private:
     bool ende_ = false;
     bool geweckt_ = false;
     std::string letzterFehler_;
+    const std::string schlangenpfad_;
+    std::string schreibfehler_; // why the last seat could not be queued
     std::vector<int> verlassen_; // server processes of scans' connections given up mid-statement
     std::mt19937_64 zufall_;
     Verbindung startverbindung_; // the background's first connection, made by Starten

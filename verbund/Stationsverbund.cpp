@@ -26,11 +26,11 @@ std::unique_ptr<PostgresVerbund> KontrolleVerbinden(const Verbundeinstellungen& 
 
 std::string Stationsname(const Einstellungen& e) {
     if (!e.GemeinsamStation.empty())
-        return e.GemeinsamStation;
+        return StationsnameBegrenzt(e.GemeinsamStation);
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
         return "Station";
-    return name;
+    return StationsnameBegrenzt(name);
 }
 
 std::optional<std::string> VerbindungsangabePruefen(const std::string& verbindung) {

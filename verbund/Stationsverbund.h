@@ -39,7 +39,8 @@ std::unique_ptr<PostgresVerbund> KontrolleVerbinden(const Verbundeinstellungen& 
                                                     const Veranstaltung& veranstaltung,
                                                     const Kontrolle& kontrolle, std::string& meldung);
 
-// The station's name in a shared check: the one set, else the host name.
+// The station's name in a shared check: the one set, else the host name;
+// at most LaengsterStationsname characters.
 std::string Stationsname(const Einstellungen& einstellungen);
 
 // The operator's text when a connection string carries a password.

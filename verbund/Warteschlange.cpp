@@ -116,21 +116,18 @@ std::uint32_t pruefsumme(std::string_view daten) {
 }
 
 // The file calls of the protocol, with their retries after a signal.
-std::error_code allesSchreiben(int fd, std::string_view daten, std::int64_t offset) {
-    return SystemDateischicht().schreiben(fd, std::as_bytes(std::span(daten)), offset);
+std::error_code allesSchreiben(Dateischicht& datei, int fd, std::string_view daten, std::int64_t offset) {
+    return datei.schreiben(fd, std::as_bytes(std::span(daten)), offset);
 }
 
 // Up to `laenge` bytes; fewer at the end of the file.
-std::error_code allesLesen(int fd, std::string& ziel, std::int64_t offset, std::size_t laenge) {
+std::error_code allesLesen(Dateischicht& datei, int fd, std::string& ziel, std::int64_t offset,
+                           std::size_t laenge) {
     ziel.resize(laenge);
     std::size_t gelesen = 0;
-    const auto f = SystemDateischicht().lesen(fd, std::as_writable_bytes(std::span(ziel)), offset, gelesen);
+    const auto f = datei.lesen(fd, std::as_writable_bytes(std::span(ziel)), offset, gelesen);
     ziel.resize(gelesen);
     return f;
-}
-
-std::error_code aufDieDisk(int fd) {
-    return SystemDateischicht().sichern(fd);
 }
 
 bool istSitzvorgang(const Vorgang& v) {
@@ -170,7 +167,7 @@ std::error_code Warteschlange::Oeffnen(const std::string& pfad, const std::strin
             return neuBeginnen(kennung);
 
         std::string kopf;
-        if (const auto f = allesLesen(fd_, kopf, 0, Kopfgroesse)) {
+        if (const auto f = allesLesen(datei_, fd_, kopf, 0, Kopfgroesse)) {
             ::close(fd_);
             fd_ = -1;
             return f;
@@ -201,9 +198,9 @@ std::error_code Warteschlange::neuBeginnen(const std::string& kennung) {
     std::string kopf(Magie);
     zahlAnhaengen(kopf, Kopfgroesse, 8);
     kopf += kennung;
-    auto f = allesSchreiben(fd_, kopf, 0);
+    auto f = allesSchreiben(datei_, fd_, kopf, 0);
     if (!f)
-        f = aufDieDisk(fd_);
+        f = datei_.sichern(fd_);
     if (f) {
         ::close(fd_);
         fd_ = -1;
@@ -215,7 +212,7 @@ std::error_code Warteschlange::neuBeginnen(const std::string& kennung) {
 
 std::error_code Warteschlange::einlesen(std::int64_t groesse) {
     std::string rest;
-    if (const auto f = allesLesen(fd_, rest, ende_, static_cast<std::size_t>(groesse - ende_)))
+    if (const auto f = allesLesen(datei_, fd_, rest, ende_, static_cast<std::size_t>(groesse - ende_)))
         return f;
     std::string_view daten(rest);
     while (daten.size() >= 8) {
@@ -249,9 +246,9 @@ std::error_code Warteschlange::Anhaengen(const Vorgang& vorgang, bool sichern) {
     zahlAnhaengen(satz, daten.size(), 4);
     zahlAnhaengen(satz, pruefsumme(daten), 4);
     satz += daten;
-    auto f = allesSchreiben(fd_, satz, ende_);
+    auto f = allesSchreiben(datei_, fd_, satz, ende_);
     if (!f && sichern)
-        f = aufDieDisk(fd_);
+        f = datei_.sichern(fd_);
     if (f) {
         // Nothing half-written may be read back as a record.
         [[maybe_unused]] const int egal = ::ftruncate(fd_, ende_);
@@ -267,10 +264,10 @@ std::error_code Warteschlange::Anhaengen(const Vorgang& vorgang, bool sichern) {
 std::error_code Warteschlange::erledigtSchreiben(std::int64_t offset, bool sichern) {
     std::string zahl;
     zahlAnhaengen(zahl, static_cast<std::uint64_t>(offset), 8);
-    if (const auto f = allesSchreiben(fd_, zahl, PosErledigt))
+    if (const auto f = allesSchreiben(datei_, fd_, zahl, PosErledigt))
         return f;
     if (sichern)
-        return aufDieDisk(fd_);
+        return datei_.sichern(fd_);
     return {};
 }
 

@@ -14,6 +14,8 @@
 //
 // Not thread-safe: the owner serialises calls.
 
+#include "protocol/Protokoll.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -45,7 +47,8 @@ struct Vorgang {
 
 class Warteschlange {
 public:
-    Warteschlange() = default;
+    // Its file calls go through `datei` (the protocol's; tests put faults in there).
+    explicit Warteschlange(Dateischicht& datei = SystemDateischicht()) : datei_(datei) {}
     ~Warteschlange();
     Warteschlange(const Warteschlange&) = delete;
     Warteschlange& operator=(const Warteschlange&) = delete;
@@ -81,6 +84,7 @@ private:
     std::error_code einlesen(std::int64_t groesse);
     std::error_code erledigtSchreiben(std::int64_t offset, bool sichern);
 
+    Dateischicht& datei_;
     int fd_ = -1;
     std::int64_t ende_ = 0; // where the next record goes
     std::deque<Vorgang> offen_;

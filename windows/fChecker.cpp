@@ -463,7 +463,7 @@ void fChecker::cmdNachPause_Click() {
     k.Platzstatus.assign(static_cast<std::size_t>(v.platzAnzahl()), 0);
     ZaehlerZuruecksetzen(k);
     if (verbund_) // this door's seats are free for the other doors too
-        verbund_->AlleFreigeben();
+        VerbundAlleFreigeben(*verbund_, app_.bediener());
 
     txtBarcode_->clear();
     labScan_->clear();

@@ -63,6 +63,7 @@ fVerbund::fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefu
     Einstellungen ohneName = e;
     ohneName.GemeinsamStation.clear();
     txtStation_->setPlaceholderText(Q(verbund::Stationsname(ohneName)));
+    txtStation_->setMaxLength(static_cast<int>(verbund::LaengsterStationsname));
     formular->addRow(Textlabel(QStringLiteral("Name dieser Station:")), txtStation_);
     spnFrist_ = Benannt(new QSpinBox, "spnFrist");
     spnFrist_->setRange(GemeinsamFristMin, GemeinsamFristMax);

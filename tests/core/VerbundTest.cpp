@@ -102,6 +102,66 @@ TEST_F(Verbundauswertung, AustragenGibtDenPlatzFrei) {
     EXPECT_EQ(k.AnzahlGueltig, 0);
 }
 
+// A seat decided alone that cannot be kept for the server (its queue cannot
+// be written) is never shown "Karte gültig": the operator is asked before the
+// verdict, and after Cancel the card stays out (or, at the exit, in).
+TEST_F(Verbundauswertung, EinPlatzDerNichtGesichertWerdenKannZaehltNicht) {
+    verbund.schreibfehler = {"/tuer/Gala.000.warteschlange", "No space left on device"};
+    const std::string karte = Karte(3);
+    const struct {
+        const char* name;
+        std::int16_t modus;
+        std::deque<Antwort> antworten;
+        std::deque<Verbundantwort> verbund;
+        std::string urteil;
+        std::size_t fragen;
+        std::uint8_t status;
+        std::string folge;
+    } faelle[] = {
+        {"Einlass, Abbrechen", 0, {Antwort::Abbrechen}, {Verbundantwort::Ungesichert}, "Karte ungültig! [Fehler]",
+         1, 0, "Die Karte wird nicht eingelassen."},
+        {"Einlass, Wiederholen", 0, {Antwort::Wiederholen}, {Verbundantwort::Ungesichert, Verbundantwort::Offline},
+         "Karte gültig", 1, 1, "Die Karte wird nicht eingelassen."},
+        {"Ausgang, Abbrechen", 1, {Antwort::Abbrechen}, {Verbundantwort::Ungesichert},
+         "Karte ungültig! [Fehler]", 1, 1, "Die Karte wird nicht ausgetragen."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        k = test::TestKontrolle(v);
+        k.Modus = f.modus;
+        k.Platzstatus[3] = f.modus == 1 ? 1 : 0;
+        k.AnzahlGueltig = f.modus == 1 ? 1 : 0;
+        bediener.meldungen.clear();
+        bediener.antworten = f.antworten;
+        verbund.antworten = f.verbund;
+        const Aufrufe a = scannen(karte);
+        // The question comes before anything is shown.
+        ASSERT_GE(a.size(), f.verbund.size() + 1);
+        EXPECT_EQ(a[f.verbund.size()], "Ergebnis " + f.urteil);
+        ASSERT_EQ(bediener.meldungen.size(), f.fragen);
+        const Meldung& m = bediener.meldungen[0];
+        EXPECT_EQ(m.text, "Schwerer Fehler!\r\n\r\nDer Platz kann nicht in die Warteschlange der gemeinsamen "
+                          "Kontrolle gespeichert werden:\r\n/tuer/Gala.000.warteschlange\r\n\r\nError: No space "
+                          "left on device\r\n\r\n" +
+                              f.folge + "\r\n\r\nBeheben Sie den Fehler!");
+        EXPECT_EQ(m.titel, "Schwerer Fehler!");
+        EXPECT_EQ(m.knoepfe, Knoepfe::WiederholenAbbrechen);
+        EXPECT_EQ(m.vorauswahl, Antwort::Wiederholen);
+        EXPECT_EQ(k.Platzstatus[3], f.status);
+        EXPECT_EQ(k.AnzahlGueltig, f.status);
+    }
+
+    // The break asks the same way; its seats are freed here either way.
+    bediener.meldungen.clear();
+    bediener.antworten = {Antwort::Abbrechen};
+    verbund.antworten = {Verbundantwort::Ungesichert};
+    VerbundAlleFreigeben(verbund, bediener);
+    ASSERT_EQ(bediener.meldungen.size(), 1u);
+    EXPECT_NE(bediener.meldungen[0].text.find("Die anderen Eingänge halten die Plätze dieser Station weiter "
+                                              "für belegt."),
+              std::string::npos);
+}
+
 TEST_F(Verbundauswertung, AndereUrteileFragenDenServerNicht) {
     const struct {
         const char* name;

@@ -18,6 +18,7 @@ public:
     std::deque<Verbundantwort> antworten;
     std::optional<std::int32_t> besucher;
     bool offline = false;
+    Schreibfehler schreibfehler;
 
     Verbundantwort PlatzBeanspruchen(std::int32_t platz, std::string_view nummer) override {
         aufrufe_.push_back("Anspruch " + std::to_string(platz) + " " + std::string(nummer));
@@ -37,6 +38,7 @@ public:
     }
     std::optional<std::int32_t> BesucherGesamt() const override { return besucher; }
     bool Offline() const override { return offline; }
+    Schreibfehler LetzterSchreibfehler() const override { return schreibfehler; }
 
 private:
     Verbundantwort antwort() {

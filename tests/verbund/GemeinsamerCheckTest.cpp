@@ -10,8 +10,11 @@
 #include "tools/Veranstaltungsdatei.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
+#include <sys/mount.h>
 #include <thread>
 
 namespace gw {
@@ -197,6 +200,79 @@ TEST_F(GemeinsamerCheck, EineGetoeteteStationTraegtBeimNaechstenStartNach) {
     EXPECT_EQ(Ausfuehren(aufruf(tueren[1]), karte(21) + "\n").aus, Gescannt + "\n");
 }
 
+// A small file system of its own, filled to the last byte (needs root).
+class VolleDisk {
+public:
+    explicit VolleDisk(const std::string& ordner) : ordner_(ordner) {
+        eingehaengt_ = ::mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~VolleDisk() {
+        if (eingehaengt_)
+            ::umount2(ordner_.c_str(), MNT_DETACH);
+    }
+    bool eingehaengt() const { return eingehaengt_; }
+    void fuellen() const {
+        std::ofstream f(ordner_ + "/fuellung", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (f.write(block.data(), static_cast<std::streamsize>(block.size())) && f.flush()) {
+        }
+    }
+
+private:
+    std::string ordner_;
+    bool eingehaengt_ = false;
+};
+
+TEST_F(GemeinsamerCheck, EineVolleDiskLaesstKeineKarteStillHinein) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    VolleDisk disk(tueren[0].ordner);
+    ASSERT_TRUE(disk.eingehaengt());
+    ASSERT_TRUE(VeranstaltungsdateiSchreiben(v, "5.09", tueren[0].gwd));
+    Kindprozess nord(aufruf(tueren[0]));
+    ASSERT_TRUE(nord.schreiben(karte(1) + "\n"));
+    ASSERT_EQ(nord.zeileLesen(), Gueltig);
+
+    test::Server().stoppen();
+    disk.fuellen();
+    std::map<int, bool> hierHinein;
+    for (int platz = 2; platz < 42; ++platz) {
+        ASSERT_TRUE(nord.schreiben(karte(platz) + "\n"));
+        const auto zeile = nord.zeileLesen();
+        ASSERT_TRUE(zeile);
+        hierHinein[platz] = *zeile == Gueltig;
+        if (!hierHinein[platz]) {
+            EXPECT_EQ(*zeile, "Karte ungültig!\t\t0");
+        }
+    }
+    ASSERT_TRUE(test::Server().starten()) << test::Server().fehler;
+    nord.eingabeSchliessen();
+    EXPECT_EQ(nord.warten(), 0);
+    const std::string fehler = nord.fehlerausgabe();
+    EXPECT_NE(fehler.find("Schwerer Fehler!\n\nDer Platz kann nicht in die Warteschlange der gemeinsamen "
+                          "Kontrolle gespeichert werden:\n" +
+                          tueren[0].gwd.substr(0, tueren[0].gwd.size() - 4) + ".000.warteschlange"),
+              std::string::npos)
+        << fehler;
+
+    // Every card let in at the north door is refused at the south door.
+    std::string eingabe;
+    for (int platz = 2; platz < 42; ++platz)
+        eingabe += karte(platz) + "\n";
+    const Lauf sued = Ausfuehren(aufruf(tueren[1]), eingabe);
+    std::istringstream zeilen(sued.aus);
+    int abgewiesen = 0;
+    for (int platz = 2; platz < 42; ++platz) {
+        std::string zeile;
+        ASSERT_TRUE(std::getline(zeilen, zeile));
+        if (hierHinein[platz]) {
+            EXPECT_EQ(zeile, Gescannt) << "seat " << platz;
+        }
+        abgewiesen += hierHinein[platz] ? 0 : 1;
+    }
+    EXPECT_GT(abgewiesen, 0); // the disk did fill up
+}
+
 TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {
     sql("GRANT ALL ON DATABASE " + datenbank + " TO kasse");
     const std::string kasse = verbindung + " user=kasse";
@@ -211,14 +287,34 @@ TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {
                              "Benutzername oder Passwort ist falsch.\n"))
         << l.fehler;
 
-    // A password in the connection string is refused before anything is checked.
-    a[5] = verbindung + " password=geheim";
-    const Lauf mitPasswort = Ausfuehren(a, karte(4) + "\n");
-    EXPECT_EQ(mitPasswort.rc, 2);
-    EXPECT_EQ(mitPasswort.aus, "");
-    EXPECT_EQ(mitPasswort.fehler,
-              "Das Passwort gehört nicht in die Verbindungsangabe. Tragen Sie es in die "
-              "Passwortdatei ~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.\n");
+}
+
+// Refused before anything is checked.
+TEST_F(GemeinsamerCheck, UnbrauchbareAngabenWerdenAbgewiesen) {
+    const std::string passwort = "Das Passwort gehört nicht in die Verbindungsangabe. Tragen Sie es in die "
+                                 "Passwortdatei ~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.\n";
+    const struct {
+        const char* name;
+        std::string verbindung;
+        std::string station;
+        std::string fehler;
+    } faelle[] = {
+        // A command line is visible to every user of the machine.
+        {"Passwort", verbindung + " password=geheim", "Nord", passwort},
+        // The name goes with every record of the queue.
+        {"langer Name", verbindung, std::string(70000, 'x'),
+         "Der Name der Station ist zu lang (höchstens 64 Zeichen).\n"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Lauf l = Ausfuehren(
+            {Werkzeug, "check", tueren[0].gwd, "0", "--shared", f.verbindung, "--station", f.station},
+            karte(4) + "\n");
+        EXPECT_EQ(l.rc, 2);
+        EXPECT_EQ(l.aus, "");
+        EXPECT_EQ(l.fehler, f.fehler);
+    }
+    EXPECT_EQ(sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'gatewardensoft'"), "0");
 }
 
 } // namespace

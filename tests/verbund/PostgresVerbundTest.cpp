@@ -30,12 +30,13 @@ protected:
 
     std::unique_ptr<PostgresVerbund> station(const std::string& name, std::string* meldung = nullptr,
                                              std::optional<std::string> anders = std::nullopt,
-                                             std::chrono::milliseconds frist = 300ms) {
+                                             std::chrono::milliseconds frist = 300ms,
+                                             Dateischicht& datei = SystemDateischicht()) {
         static int nummer = 0;
         std::string m;
-        auto s =
-            PostgresVerbund::Starten({anders.value_or(verbindung), name, frist}, kontrolle,
-                                     ordner.pfad("station" + std::to_string(++nummer) + ".warteschlange"), m);
+        auto s = PostgresVerbund::Starten({anders.value_or(verbindung), name, frist}, kontrolle,
+                                          ordner.pfad("station" + std::to_string(++nummer) + ".warteschlange"), m,
+                                          datei);
         if (meldung)
             *meldung = m;
         else
@@ -159,6 +160,44 @@ TEST_F(Gemeinsam, OhneAntwortEntscheidetDieStationSofortSelbst) {
               "2 Tür A,3 Tür A");
     EXPECT_EQ(sql("SELECT count(*) FROM gatewardensoft.konflikt"), "0");
     EXPECT_EQ(a->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Erteilt);
+}
+
+// A disk whose writes fail (full, or a broken medium).
+class VolleDisk : public Dateischicht {
+public:
+    bool voll = false;
+    std::error_code schreiben(int fd, std::span<const std::byte> daten, std::int64_t offset) override {
+        if (voll)
+            return {ENOSPC, std::system_category()};
+        return Dateischicht::schreiben(fd, daten, offset);
+    }
+};
+
+// A seat decided alone is on the disk before its verdict, or the station
+// says it is not: never a "Karte gültig" that the other doors never hear of.
+TEST_F(Gemeinsam, EinPlatzOhneServerIstVorDemUrteilAufDerDiskOderZaehltNicht) {
+    VolleDisk disk;
+    const std::string nirgends = verbindung.substr(0, verbindung.find(" port=")) + " port=1 dbname=gw";
+    std::string meldung;
+    auto a = station("Tür A", &meldung, nirgends, 300ms, disk);
+    disk.voll = true;
+    EXPECT_EQ(a->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Ungesichert);
+    EXPECT_EQ(a->PlatzFreigeben(2, "karte 2"), Verbundantwort::Ungesichert);
+    const auto fehler = a->LetzterSchreibfehler();
+    EXPECT_TRUE(fehler.datei.ends_with(".warteschlange")) << fehler.datei;
+    EXPECT_EQ(fehler.fehler, std::error_code(ENOSPC, std::system_category()).message());
+    disk.voll = false;
+    EXPECT_EQ(a->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Offline);
+
+    // A name far too long for a record is cut, so its seats still fit.
+    const std::string lang(70000, 'x');
+    auto b = station(lang);
+    test::Server().anhalten();
+    EXPECT_EQ(b->PlatzBeanspruchen(7, "karte 7"), Verbundantwort::Offline);
+    test::Server().fortsetzen();
+    EXPECT_TRUE(b->Abgleichen(20s));
+    EXPECT_EQ(sql("SELECT platz || ' ' || station FROM gatewardensoft.platz"),
+              "7 " + lang.substr(0, LaengsterStationsname));
 }
 
 // After a break a door frees its own seats, in their order with the
