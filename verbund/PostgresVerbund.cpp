@@ -102,7 +102,33 @@ std::string zahl(std::int64_t z) {
     return std::to_string(z);
 }
 
+// A second paragraph for the operator, after what is said already.
+void anhaengen(std::string& meldung, const std::string& text) {
+    if (!text.empty())
+        meldung += (meldung.empty() ? "" : "\r\n\r\n") + text;
+}
+
 } // namespace
+
+std::string Befundtext(const Warteschlange::Befund& b, const std::string& pfad) {
+    std::string text;
+    if (!b.beiseite.empty())
+        text = "Die Datei der Warteschlange der gemeinsamen Kontrolle wurde beiseitegelegt, eine neue ist "
+               "begonnen: " +
+               b.grund + " Was in ihr steht, wird dem Server nicht nachgetragen.\r\n\r\nDatei: " + pfad +
+               "\r\n\r\nBeiseitegelegt als: " + b.beiseite;
+    if (b.uebersprungen > 0) {
+        anhaengen(text, "Die Warteschlange der gemeinsamen Kontrolle ist beschädigt: " +
+                            std::to_string(b.uebersprungen) +
+                            " Byte haben ihre Prüfung nicht bestanden und werden übersprungen. Alle "
+                            "unversehrten Einträge werden dem Server nachgetragen; was in den beschädigten "
+                            "stand, erfahren die anderen Eingänge nicht.\r\n\r\nDatei: " +
+                            pfad);
+        if (!b.kopie.empty())
+            text += "\r\n\r\nDie Datei, wie sie vorgefunden wurde, liegt unter: " + b.kopie;
+    }
+    return text;
+}
 
 std::string StationsnameBegrenzt(std::string_view name) {
     std::size_t zeichen = 0;
@@ -132,6 +158,7 @@ std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellu
                        : f.message());
         return nullptr;
     }
+    meldung = Befundtext(v->schlange_.befund(), warteschlange);
     // The first connection in the caller's thread, so that the operator learns
     // at once whether the server is there.
     Fehler f;
@@ -148,7 +175,7 @@ std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellu
         }
     }
     if (!v->scanVerbindungDa_) {
-        meldung = Startmeldung(f);
+        anhaengen(meldung, Startmeldung(f));
         v->fehlerMerken(f);
     }
     v->hintergrund_ = std::thread([p = v.get()] { p->hintergrund(); });
@@ -278,7 +305,7 @@ bool PostgresVerbund::Abgleichen(std::chrono::milliseconds hoechstens) {
     std::unique_lock lock(m_);
     geweckt_ = true;
     weckruf_.notify_all();
-    return leer_.wait_for(lock, hoechstens, [&] { return schlange_.Offen().empty(); });
+    return leer_.wait_for(lock, hoechstens, [&] { return schlange_.Leer(); });
 }
 
 Verbund::Schreibfehler PostgresVerbund::LetzterSchreibfehler() const {
@@ -433,13 +460,14 @@ bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
         std::vector<Vorgang> stapel;
         {
             std::lock_guard lock(m_);
-            const auto& offen = schlange_.Offen();
-            if (offen.empty()) {
+            if (const std::error_code e = schlange_.Vorne(Stapelgroesse, stapel)) {
+                letzterFehler_ = schlangenfehler(e);
+                return true;
+            }
+            if (stapel.empty()) {
                 leer_.notify_all();
                 return true;
             }
-            stapel.assign(offen.begin(),
-                          offen.begin() + static_cast<std::ptrdiff_t>(std::min(offen.size(), Stapelgroesse)));
         }
         // Each statement has its own deadline: a slow line makes a batch
         // slower, not impossible.

@@ -119,6 +119,10 @@ private:
     std::thread hintergrund_;
 };
 
+// What the operator is to hear of a queue that was damaged or not this
+// check's (Warteschlange::Befund); empty when there is nothing.
+std::string Befundtext(const Warteschlange::Befund& befund, const std::string& pfad);
+
 // The operator's text when the shared check cannot be reached.
 std::string Startmeldung(const Fehler& fehler);
 

@@ -1,12 +1,11 @@
 #include "Warteschlange.h"
 
-#include "protocol/Protokoll.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <random>
 #include <span>
 #include <string_view>
 #include <sys/file.h>
@@ -18,12 +17,18 @@ namespace gw::verbund {
 
 namespace {
 
-constexpr std::string_view Magie = "GWWarteschlange1";
+constexpr std::string_view Magie1 = "GWWarteschlange1"; // without the queue's number
+constexpr std::string_view Magie2 = "GWWarteschlange2";
 constexpr std::int64_t PosErledigt = 16;
 constexpr std::int64_t PosKennung = 24;
-constexpr std::int64_t Kopfgroesse = 88;
+constexpr std::int64_t PosSitzung = 88;
+constexpr std::int64_t Kopf1 = 88;
+constexpr std::int64_t Kopf2 = 96;
 constexpr std::size_t KennungLaenge = 64;
 constexpr std::uint32_t GroessterInhalt = 64 * 1024;
+constexpr std::int64_t Satzkopf = 8; // length and CRC-32
+// Bytes read from the file at once.
+constexpr std::size_t Lesestueck = 1024 * 1024;
 
 std::error_code systemfehler(int nummer = errno) {
     return {nummer, std::system_category()};
@@ -73,13 +78,13 @@ public:
         pos_ += static_cast<std::size_t>(breite);
         return w;
     }
-    std::string text() {
+    std::string_view text() {
         const std::size_t laenge = zahl(4);
         if (!gut_ || daten_.size() - pos_ < laenge) {
             gut_ = false;
             return {};
         }
-        std::string t(daten_.substr(pos_, laenge));
+        const std::string_view t = daten_.substr(pos_, laenge);
         pos_ += laenge;
         return t;
     }
@@ -91,21 +96,30 @@ private:
     bool gut_ = true;
 };
 
+// The record in `daten`, if it is one; nothing is copied before its shape is right.
 std::optional<Vorgang> vorgangLesen(std::string_view daten) {
     Leser l(daten);
-    Vorgang v;
     const auto art = l.zahl(1);
-    v.kennung = static_cast<std::int64_t>(l.zahl(8));
-    v.zeit = static_cast<std::int64_t>(l.zahl(8));
-    v.platz = static_cast<std::int32_t>(static_cast<std::uint32_t>(l.zahl(4)));
-    v.modus = static_cast<std::int16_t>(static_cast<std::uint16_t>(l.zahl(2)));
-    v.offline = l.zahl(1) != 0;
-    v.station = l.text();
-    v.nummer = l.text();
-    v.urteil = l.text();
+    const auto kennung = l.zahl(8);
+    const auto zeit = l.zahl(8);
+    const auto platz = l.zahl(4);
+    const auto modus = l.zahl(2);
+    const auto offline = l.zahl(1);
+    const std::string_view station = l.text();
+    const std::string_view nummer = l.text();
+    const std::string_view urteil = l.text();
     if (!l.fertig() || art < 1 || art > 4)
         return std::nullopt;
+    Vorgang v;
     v.art = static_cast<Vorgangsart>(art);
+    v.kennung = static_cast<std::int64_t>(kennung);
+    v.zeit = static_cast<std::int64_t>(zeit);
+    v.platz = static_cast<std::int32_t>(static_cast<std::uint32_t>(platz));
+    v.modus = static_cast<std::int16_t>(static_cast<std::uint16_t>(modus));
+    v.offline = offline != 0;
+    v.station = station;
+    v.nummer = nummer;
+    v.urteil = urteil;
     return v;
 }
 
@@ -134,6 +148,118 @@ bool istSitzvorgang(const Vorgang& v) {
     return v.art != Vorgangsart::Scan;
 }
 
+// The records between two offsets of the file, read in pieces; a record that
+// fails its check is skipped byte by byte until the next one that passes.
+class Satzleser {
+public:
+    Satzleser(Dateischicht& datei, int fd, std::int64_t von, std::int64_t bis)
+        : datei_(datei), fd_(fd), pos_(von), bis_(bis) {}
+
+    // The next intact record and where it ends; false at the end or on a
+    // read failure (`fehler`).
+    bool naechster(Vorgang& vorgang, std::int64_t& ende, std::error_code& fehler) {
+        while (pos_ < bis_) {
+            if (!holen(pos_, Satzkopf, fehler))
+                break;
+            const char* kopf = puffer_.data() + (pos_ - anfang_);
+            const auto laenge = static_cast<std::uint32_t>(zahlLesen(kopf, 4));
+            const auto summe = static_cast<std::uint32_t>(zahlLesen(kopf + 4, 4));
+            if (laenge <= GroessterInhalt && holen(pos_, Satzkopf + laenge, fehler)) {
+                const std::string_view daten(puffer_.data() + (pos_ - anfang_) + Satzkopf, laenge);
+                auto v = vorgangLesen(daten);
+                if (v && pruefsumme(daten) == summe) {
+                    vorgang = std::move(*v);
+                    pos_ += Satzkopf + laenge;
+                    ende = pos_;
+                    return true;
+                }
+            }
+            if (fehler)
+                return false;
+            ++pos_;
+            ++uebersprungen_;
+        }
+        if (fehler)
+            return false;
+        // Too short to be a record: the tail of one cut short.
+        uebersprungen_ += bis_ - pos_;
+        pos_ = bis_;
+        return false;
+    }
+    std::int64_t uebersprungen() const { return uebersprungen_; }
+
+private:
+    // Bytes [pos, pos + n) in the buffer; false when they reach beyond the end.
+    bool holen(std::int64_t pos, std::int64_t n, std::error_code& fehler) {
+        if (pos + n > bis_)
+            return false;
+        if (pos >= anfang_ && pos + n <= anfang_ + static_cast<std::int64_t>(puffer_.size()))
+            return true;
+        const auto laenge =
+            static_cast<std::size_t>(std::min(std::max(n, static_cast<std::int64_t>(Lesestueck)), bis_ - pos));
+        anfang_ = pos;
+        fehler = allesLesen(datei_, fd_, puffer_, pos, laenge);
+        return !fehler && static_cast<std::int64_t>(puffer_.size()) >= n;
+    }
+
+    Dateischicht& datei_;
+    int fd_;
+    std::int64_t pos_, bis_;
+    std::string puffer_;
+    std::int64_t anfang_ = 0; // the buffer's offset in the file
+    std::int64_t uebersprungen_ = 0;
+};
+
+// A name beside `pfad` that no file has yet: pfad.zusatz, pfad.zusatz.2, ...
+std::string freierName(const std::string& pfad, const std::string& zusatz) {
+    std::string name = pfad + "." + zusatz;
+    struct stat st {};
+    for (int n = 2; ::lstat(name.c_str(), &st) == 0 && n < 1000; ++n)
+        name = pfad + "." + zusatz + "." + std::to_string(n);
+    return name;
+}
+
+// Moves the file away without replacing another.
+std::error_code beiseiteLegen(const std::string& pfad, const std::string& zusatz, std::string& ziel) {
+    ziel = freierName(pfad, zusatz);
+    if (::renameat2(AT_FDCWD, pfad.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    // A file system without that flag: a second name, then the first goes.
+    if (errno != EINVAL && errno != ENOSYS)
+        return systemfehler();
+    if (::link(pfad.c_str(), ziel.c_str()) != 0 || ::unlink(pfad.c_str()) != 0)
+        return systemfehler();
+    return {};
+}
+
+// A copy of the first `groesse` bytes, on the disk when the call returns.
+std::error_code kopieren(Dateischicht& datei, int fd, std::int64_t groesse, const std::string& ziel) {
+    const int aus = ::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (aus < 0)
+        return systemfehler();
+    std::string stueck;
+    std::error_code f;
+    for (std::int64_t pos = 0; pos < groesse && !f; pos += static_cast<std::int64_t>(stueck.size())) {
+        f = allesLesen(datei, fd, stueck, pos,
+                       static_cast<std::size_t>(std::min<std::int64_t>(Lesestueck, groesse - pos)));
+        if (!f && stueck.empty())
+            break;
+        if (!f)
+            f = allesSchreiben(datei, aus, stueck, pos);
+    }
+    if (!f)
+        f = datei.sichern(aus);
+    ::close(aus);
+    if (f)
+        ::unlink(ziel.c_str());
+    return f;
+}
+
+std::uint64_t zufallszahl() {
+    std::random_device zufall;
+    return (std::uint64_t{zufall()} << 32) | zufall();
+}
+
 } // namespace
 
 Warteschlange::~Warteschlange() {
@@ -146,94 +272,136 @@ std::error_code Warteschlange::Oeffnen(const std::string& pfad, const std::strin
         return systemfehler(EBUSY);
     if (kennung.size() != KennungLaenge)
         return systemfehler(EINVAL);
-    for (int versuch = 0; versuch < 2; ++versuch) {
-        fd_ = ::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0)
-            return systemfehler();
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            const auto f = systemfehler();
-            ::close(fd_);
-            fd_ = -1;
+    kennung_ = kennung;
+    // A file put aside makes room for a new one; more than that is a race.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        bool beiseiteGelegt = false;
+        const std::error_code f = oeffnenVersuchen(pfad, kennung, beiseiteGelegt);
+        if (f || !beiseiteGelegt) {
+            if (f && fd_ >= 0) {
+                ::close(fd_);
+                fd_ = -1;
+            }
             return f;
         }
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) {
-            const auto f = systemfehler();
-            ::close(fd_);
-            fd_ = -1;
-            return f;
-        }
-        if (st.st_size == 0)
-            return neuBeginnen(kennung);
-
-        std::string kopf;
-        if (const auto f = allesLesen(datei_, fd_, kopf, 0, Kopfgroesse)) {
-            ::close(fd_);
-            fd_ = -1;
-            return f;
-        }
-        const bool unsere =
-            kopf.size() == Kopfgroesse && std::string_view(kopf).substr(0, Magie.size()) == Magie;
-        const std::string andere = unsere ? kopf.substr(PosKennung, KennungLaenge) : std::string();
-        if (unsere && andere == kennung) {
-            std::int64_t erledigt = static_cast<std::int64_t>(zahlLesen(kopf.data() + PosErledigt, 8));
-            // A mark outside the file is sent again from the start: the server takes each record once.
-            if (erledigt < Kopfgroesse || erledigt > st.st_size)
-                erledigt = Kopfgroesse;
-            ende_ = erledigt;
-            return einlesen(st.st_size);
-        }
-        // Not this check's queue: put aside, never overwritten.
-        const std::string beiseite =
-            pfad + "." + (unsere ? andere.substr(0, 16) : std::string("beschaedigt"));
-        ::close(fd_);
-        fd_ = -1;
-        if (::rename(pfad.c_str(), beiseite.c_str()) != 0)
-            return systemfehler();
     }
     return systemfehler(EIO);
 }
 
-std::error_code Warteschlange::neuBeginnen(const std::string& kennung) {
-    std::string kopf(Magie);
-    zahlAnhaengen(kopf, Kopfgroesse, 8);
-    kopf += kennung;
-    auto f = allesSchreiben(datei_, fd_, kopf, 0);
-    if (!f)
-        f = datei_.sichern(fd_);
-    if (f) {
-        ::close(fd_);
-        fd_ = -1;
-        return f;
+std::error_code Warteschlange::oeffnenVersuchen(const std::string& pfad, const std::string& kennung,
+                                                bool& beiseiteGelegt) {
+    // Never through a link: a link left there could make the station write anywhere.
+    fd_ = ::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0)
+        return systemfehler();
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+        return systemfehler();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return systemfehler();
+    if (!S_ISREG(st.st_mode))
+        return systemfehler(ENOTSUP);
+    if (st.st_size == 0)
+        return neuBeginnen(kennung);
+
+    std::string kopf;
+    if (st.st_size <= GroessteDatei) {
+        if (const auto f = allesLesen(datei_, fd_, kopf, 0, Kopf2))
+            return f;
     }
-    ende_ = Kopfgroesse;
+    const std::string_view magie = std::string_view(kopf).substr(0, Magie2.size());
+    const std::int64_t kopfgroesse = magie == Magie2 ? Kopf2 : magie == Magie1 ? Kopf1 : 0;
+    const bool unsere = kopfgroesse > 0 && st.st_size >= kopfgroesse;
+    const std::string andere = unsere ? kopf.substr(PosKennung, KennungLaenge) : std::string();
+    if (unsere && andere == kennung) {
+        kopf_ = kopfgroesse;
+        sitzung_ = kopf_ == Kopf2 ? zahlLesen(kopf.data() + PosSitzung, 8) : zufallszahl();
+        return durchsehen(pfad, st.st_size);
+    }
+    // Not this check's queue: put aside, never overwritten.
+    befund_.grund = st.st_size > GroessteDatei ? "Sie ist größer, als eine Warteschlange werden kann."
+                    : unsere                   ? "Sie gehört zu einer anderen Kontrolle."
+                                               : "Sie ist keine Warteschlange der gemeinsamen Kontrolle.";
+    const std::string zusatz = st.st_size > GroessteDatei ? std::string("zu-gross")
+                               : unsere                   ? andere.substr(0, 16)
+                                                          : std::string("beschaedigt");
+    ::close(fd_);
+    fd_ = -1;
+    if (const auto f = beiseiteLegen(pfad, zusatz, befund_.beiseite))
+        return f;
+    beiseiteGelegt = true;
     return {};
 }
 
-std::error_code Warteschlange::einlesen(std::int64_t groesse) {
-    std::string rest;
-    if (const auto f = allesLesen(datei_, fd_, rest, ende_, static_cast<std::size_t>(groesse - ende_)))
+std::error_code Warteschlange::neuBeginnen(const std::string& kennung) {
+    if (sitzung_ == 0)
+        sitzung_ = zufallszahl();
+    std::string kopf(Magie2);
+    zahlAnhaengen(kopf, Kopf2, 8);
+    kopf += kennung;
+    zahlAnhaengen(kopf, sitzung_, 8);
+    auto f = allesSchreiben(datei_, fd_, kopf, 0);
+    if (!f && ::ftruncate(fd_, Kopf2) != 0)
+        f = systemfehler();
+    if (!f)
+        f = datei_.sichern(fd_);
+    if (f)
         return f;
-    std::string_view daten(rest);
-    while (daten.size() >= 8) {
-        const auto laenge = static_cast<std::uint32_t>(zahlLesen(daten.data(), 4));
-        const auto summe = static_cast<std::uint32_t>(zahlLesen(daten.data() + 4, 4));
-        if (laenge > GroessterInhalt || daten.size() - 8 < laenge)
-            break;
-        const std::string_view inhalt = daten.substr(8, laenge);
-        const auto v = pruefsumme(inhalt) == summe ? vorgangLesen(inhalt) : std::nullopt;
-        if (!v)
-            break;
-        ende_ += 8 + laenge;
-        offen_.push_back(*v);
-        enden_.push_back(ende_);
-        sitzvorgaenge_ += istSitzvorgang(*v) ? 1 : 0;
-        daten.remove_prefix(8 + laenge);
-    }
-    // A record cut short by a crash: its verdict was never shown.
-    if (ende_ < groesse && ::ftruncate(fd_, ende_) != 0)
-        return systemfehler();
+    kopf_ = ende_ = gelesen_ = Kopf2;
     return {};
+}
+
+// Counts the records not yet sent and keeps the first of them for sending;
+// what fails its check is skipped, and the file is kept aside first.
+std::error_code Warteschlange::durchsehen(const std::string& pfad, std::int64_t groesse) {
+    std::string kopf;
+    if (const auto f = allesLesen(datei_, fd_, kopf, PosErledigt, 8))
+        return f;
+    auto erledigt = kopf.size() == 8 ? static_cast<std::int64_t>(zahlLesen(kopf.data(), 8)) : kopf_;
+    // A mark outside the file is sent again from the start: the server takes each record once.
+    if (erledigt < kopf_ || erledigt > groesse)
+        erledigt = kopf_;
+    gelesen_ = erledigt;
+    Satzleser leser(datei_, fd_, erledigt, groesse);
+    Vorgang v;
+    std::int64_t ende = erledigt, letztes = erledigt;
+    std::error_code f;
+    bool halten = true; // the first records are held; the rest is read when its turn comes
+    while (leser.naechster(v, ende, f)) {
+        ++anzahl_;
+        sitzvorgaenge_ += istSitzvorgang(v) ? 1 : 0;
+        letztes = ende;
+        halten = halten && fenster_.size() < FensterSaetze && fensterBytes_ < FensterBytes;
+        if (halten)
+            merken(v, ende);
+    }
+    if (f)
+        return f;
+    ende_ = groesse;
+    if (leser.uebersprungen() > 0) {
+        befund_.uebersprungen = leser.uebersprungen();
+        // Kept as found; only then is a damaged tail cut, so that new
+        // records follow the last intact one.
+        const std::string kopie = freierName(pfad, "beschaedigt");
+        if (!kopieren(datei_, fd_, groesse, kopie)) {
+            befund_.kopie = kopie;
+            if (letztes < groesse && ::ftruncate(fd_, letztes) == 0)
+                ende_ = letztes;
+        }
+    }
+    // The first layout is begun anew in the second once nothing is left to send.
+    if (kopf_ == Kopf1 && anzahl_ == 0) {
+        if (::ftruncate(fd_, 0) != 0)
+            return systemfehler();
+        return neuBeginnen(kennung_);
+    }
+    return {};
+}
+
+void Warteschlange::merken(const Vorgang& v, std::int64_t ende) {
+    fensterBytes_ += v.station.size() + v.nummer.size() + v.urteil.size() + sizeof(Eintrag);
+    fenster_.push_back({v, ende});
+    gelesen_ = ende;
 }
 
 std::error_code Warteschlange::Anhaengen(const Vorgang& vorgang, bool sichern) {
@@ -246,6 +414,8 @@ std::error_code Warteschlange::Anhaengen(const Vorgang& vorgang, bool sichern) {
     zahlAnhaengen(satz, daten.size(), 4);
     zahlAnhaengen(satz, pruefsumme(daten), 4);
     satz += daten;
+    if (ende_ + static_cast<std::int64_t>(satz.size()) > GroessteDatei)
+        return systemfehler(EFBIG);
     auto f = allesSchreiben(datei_, fd_, satz, ende_);
     if (!f && sichern)
         f = datei_.sichern(fd_);
@@ -254,10 +424,38 @@ std::error_code Warteschlange::Anhaengen(const Vorgang& vorgang, bool sichern) {
         [[maybe_unused]] const int egal = ::ftruncate(fd_, ende_);
         return f;
     }
+    const bool alleImFenster = gelesen_ == ende_;
     ende_ += static_cast<std::int64_t>(satz.size());
-    offen_.push_back(vorgang);
-    enden_.push_back(ende_);
+    ++anzahl_;
     sitzvorgaenge_ += istSitzvorgang(vorgang) ? 1 : 0;
+    // While every record of the file is held, a new one is held too;
+    // otherwise it is read from the file when its turn comes.
+    if (alleImFenster && fenster_.size() < FensterSaetze && fensterBytes_ < FensterBytes)
+        merken(vorgang, ende_);
+    return {};
+}
+
+std::error_code Warteschlange::Vorne(std::size_t hoechstens, std::vector<Vorgang>& vorgaenge) {
+    vorgaenge.clear();
+    if (fd_ < 0)
+        return systemfehler(EBADF);
+    if (fenster_.size() < hoechstens && gelesen_ < ende_) {
+        Satzleser leser(datei_, fd_, gelesen_, ende_);
+        Vorgang v;
+        std::int64_t ende = 0;
+        std::error_code f;
+        while (fenster_.size() < hoechstens && fensterBytes_ < FensterBytes && leser.naechster(v, ende, f))
+            merken(v, ende);
+        if (f)
+            return f;
+        if (fenster_.empty()) {
+            // Nothing intact is left behind.
+            gelesen_ = ende_;
+            anzahl_ = sitzvorgaenge_ = 0;
+        }
+    }
+    for (std::size_t i = 0; i < std::min(hoechstens, fenster_.size()); ++i)
+        vorgaenge.push_back(fenster_[i].vorgang);
     return {};
 }
 
@@ -276,24 +474,31 @@ std::error_code Warteschlange::Erledigt(std::size_t anzahl, bool sichern) {
         return systemfehler(EBADF);
     if (anzahl == 0)
         return {};
-    if (anzahl > offen_.size())
+    if (anzahl > fenster_.size())
         return systemfehler(EINVAL);
-    const std::int64_t bis = enden_[anzahl - 1];
+    const std::int64_t bis = fenster_[anzahl - 1].ende;
     if (const auto f = erledigtSchreiben(bis, sichern))
         return f;
     for (std::size_t i = 0; i < anzahl; ++i) {
-        sitzvorgaenge_ -= istSitzvorgang(offen_.front()) ? 1 : 0;
-        offen_.pop_front();
-        enden_.pop_front();
+        const Vorgang& v = fenster_.front().vorgang;
+        sitzvorgaenge_ -= istSitzvorgang(v) ? 1 : 0;
+        fensterBytes_ -= v.station.size() + v.nummer.size() + v.urteil.size() + sizeof(Eintrag);
+        fenster_.pop_front();
+        --anzahl_;
     }
-    if (offen_.empty() && ende_ > Kuerzungsgrenze) {
+    if (anzahl_ == 0 && kopf_ == Kopf1) {
+        if (::ftruncate(fd_, 0) != 0)
+            return systemfehler();
+        return neuBeginnen(kennung_);
+    }
+    if (anzahl_ == 0 && ende_ > Kuerzungsgrenze) {
         // The mark goes back to the header first and reaches the disk, so that
         // no crash leaves a mark behind the end of a shorter file.
-        if (const auto f = erledigtSchreiben(Kopfgroesse, true))
+        if (const auto f = erledigtSchreiben(kopf_, true))
             return f;
-        if (::ftruncate(fd_, Kopfgroesse) != 0)
+        if (::ftruncate(fd_, kopf_) != 0)
             return systemfehler();
-        ende_ = Kopfgroesse;
+        ende_ = gelesen_ = kopf_;
     }
     return {};
 }

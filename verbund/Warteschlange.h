@@ -6,11 +6,19 @@
 // verdict it belongs to is shown, so a station that is killed or loses power
 // sends it at its next start.
 //
-// Layout: a header of 88 bytes ("GWWarteschlange1", the offset of the first
+// Layout: a header of 96 bytes ("GWWarteschlange2", the offset of the first
 // record not yet sent as 64-bit little-endian, the check's 64-digit
-// identifier), then records of a 32-bit length, a CRC-32 of the content and
-// the content. A record cut short by a crash fails its check and is dropped
-// with everything behind it: its verdict was never shown.
+// identifier, the queue's own random number), then records of a 32-bit
+// length, a CRC-32 of the content and the content. A file of the first
+// layout (88 bytes of header, without the number) is read as well and begun
+// anew in the second once everything in it has been sent.
+//
+// A record that fails its check (a record cut short by a crash, a damaged
+// byte) costs only itself: the records behind it are found again and sent.
+// Before anything is cut, the file is kept aside; what was skipped is told
+// (Befund). The file is read in bounded pieces and only the records about to
+// be sent are held in memory; a file larger than any queue can grow is put
+// aside unread.
 //
 // Not thread-safe: the owner serialises calls.
 
@@ -21,6 +29,7 @@
 #include <deque>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace gw::verbund {
 
@@ -54,42 +63,83 @@ public:
     Warteschlange& operator=(const Warteschlange&) = delete;
 
     // Opens or creates the queue of the check `kennung` and locks it against
-    // other processes (a locked file fails with EWOULDBLOCK). A file of
-    // another check, or one that is no queue at all, is put aside under its
-    // name + "." + the other check's first 16 digits (or "beschaedigt") and a
-    // new one begins.
+    // other processes (a locked file fails with EWOULDBLOCK). Only a regular
+    // file is opened, never through a symbolic link (ELOOP). A file of another
+    // check, one that is no queue at all or one too large to be one is put
+    // aside under its name + "." + the other check's first 16 digits (or
+    // "beschaedigt", or "zu-gross"; never over an existing file) and a new one
+    // begins.
     std::error_code Oeffnen(const std::string& pfad, const std::string& kennung);
     bool offen() const { return fd_ >= 0; }
 
+    // What Oeffnen found that the operator is to hear of.
+    struct Befund {
+        std::int64_t uebersprungen = 0; // bytes that failed their check, skipped
+        std::string kopie;              // the file as it was found, kept before anything was cut
+        std::string beiseite;           // a file that was not this check's queue, put aside
+        std::string grund;              // why it was put aside
+    };
+    const Befund& befund() const { return befund_; }
+
+    // The queue's own random number, made with the file: the same after a
+    // restart, another for every other file.
+    std::uint64_t Sitzung() const { return sitzung_; }
+
     // Appends one record; with `sichern` it is on the disk when the call
-    // returns. On a failure nothing of it stays in the file.
+    // returns. On a failure nothing of it stays in the file. A queue that
+    // would grow beyond GroessteDatei takes nothing more (EFBIG).
     std::error_code Anhaengen(const Vorgang& vorgang, bool sichern);
 
-    // The records not yet sent, oldest first.
-    const std::deque<Vorgang>& Offen() const { return offen_; }
+    // How many records have not been sent yet.
+    std::size_t Anzahl() const { return anzahl_; }
+    bool Leer() const { return anzahl_ == 0; }
     // How many of them claim or release seats.
     std::size_t OffeneSitzvorgaenge() const { return sitzvorgaenge_; }
 
-    // The first `anzahl` records have reached the server. With `sichern` the
-    // mark is on the disk before the call returns: after seat records, so
-    // that a restart does not send them again behind newer decisions.
+    // The oldest records not yet sent, at most `hoechstens`; fewer when more
+    // would not fit the memory kept for them. Empty only when none is left.
+    std::error_code Vorne(std::size_t hoechstens, std::vector<Vorgang>& vorgaenge);
+
+    // The first `anzahl` records have reached the server (at most as many as
+    // Vorne gave). With `sichern` the mark is on the disk before the call
+    // returns: after seat records, so that a restart does not send them
+    // again behind newer decisions.
     std::error_code Erledigt(std::size_t anzahl, bool sichern);
 
     // Largest file kept once everything has been sent; beyond it the file is
     // cut back to its header.
     static constexpr std::int64_t Kuerzungsgrenze = 64 * 1024;
+    // No queue grows larger: a day of scans at ten doors' pace is a few
+    // megabytes.
+    static constexpr std::int64_t GroessteDatei = std::int64_t{256} * 1024 * 1024;
+    // Records held in memory for sending, and their bytes at most.
+    static constexpr std::size_t FensterSaetze = 1000;
+    static constexpr std::size_t FensterBytes = 1024 * 1024;
 
 private:
+    std::error_code oeffnenVersuchen(const std::string& pfad, const std::string& kennung, bool& beiseiteGelegt);
     std::error_code neuBeginnen(const std::string& kennung);
-    std::error_code einlesen(std::int64_t groesse);
+    std::error_code durchsehen(const std::string& pfad, std::int64_t groesse);
     std::error_code erledigtSchreiben(std::int64_t offset, bool sichern);
+    void merken(const Vorgang& vorgang, std::int64_t ende);
+
+    struct Eintrag {
+        Vorgang vorgang;
+        std::int64_t ende; // where the record ends in the file
+    };
 
     Dateischicht& datei_;
     int fd_ = -1;
-    std::int64_t ende_ = 0; // where the next record goes
-    std::deque<Vorgang> offen_;
-    std::deque<std::int64_t> enden_; // end offset of each record in offen_
+    std::string kennung_;
+    std::int64_t kopf_ = 0;     // the header's size: where records begin
+    std::int64_t ende_ = 0;     // where the next record goes
+    std::int64_t gelesen_ = 0;  // where the records held in fenster_ end in the file
+    std::uint64_t sitzung_ = 0;
+    std::size_t anzahl_ = 0;
     std::size_t sitzvorgaenge_ = 0;
+    std::deque<Eintrag> fenster_; // the oldest records not yet sent
+    std::size_t fensterBytes_ = 0;
+    Befund befund_;
 };
 
 } // namespace gw::verbund

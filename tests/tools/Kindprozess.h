@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -103,10 +104,11 @@ public:
         return alles;
     }
     std::string fehlerausgabe() { return allesLesen(fehler_); }
-    // Exit status, or 128 + signal.
-    int warten() {
+    // Exit status, or 128 + signal; with `nutzung` what the child used.
+    int warten(rusage* nutzung = nullptr) {
         int status = 0;
-        ::waitpid(pid_, &status, 0);
+        rusage egal{};
+        ::wait4(pid_, &status, 0, nutzung ? nutzung : &egal);
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }

@@ -273,6 +273,78 @@ TEST_F(GemeinsamerCheck, EineVolleDiskLaesstKeineKarteStillHinein) {
     EXPECT_GT(abgewiesen, 0); // the disk did fill up
 }
 
+// The queue in the first layout (88 bytes of header), which every version
+// reads: the records stay, the queue's own number goes.
+std::string imErstenFormat(const std::string& pfad) {
+    std::ifstream ein(pfad, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(ein), {}};
+    if (bytes.size() >= 96 && bytes.compare(0, 16, "GWWarteschlange2") == 0) {
+        bytes.erase(88, 8);
+        bytes[15] = '1';
+        std::uint64_t erledigt = 0;
+        for (int i = 7; i >= 0; --i)
+            erledigt = (erledigt << 8) | static_cast<unsigned char>(bytes[16 + static_cast<std::size_t>(i)]);
+        erledigt = erledigt >= 96 ? erledigt - 8 : 88;
+        for (std::size_t i = 0; i < 8; ++i)
+            bytes[16 + i] = static_cast<char>((erledigt >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+void schreiben(const std::string& pfad, const std::string& bytes) {
+    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string warteschlangeVon(const std::string& gwd) {
+    return gwd.substr(0, gwd.size() - 4) + ".000.warteschlange";
+}
+
+// One flipped byte in the first record of a queue costs that record only:
+// the other door refuses what came in behind it.
+TEST_F(GemeinsamerCheck, EinKaputtesByteInDerWarteschlangeKostetNurSeinenSatz) {
+    test::Server().stoppen();
+    {
+        Kindprozess nord(aufruf(tueren[0]));
+        for (int platz : {30, 31, 32, 33}) {
+            ASSERT_TRUE(nord.schreiben(karte(platz) + "\n"));
+            ASSERT_EQ(nord.zeileLesen(), Gueltig);
+        }
+        nord.toeten();
+        nord.warten();
+    }
+    const std::string schlange = warteschlangeVon(tueren[0].gwd);
+    std::string bytes = imErstenFormat(schlange);
+    bytes[88 + 20] ^= 0x10; // inside the first record: the claim of seat 30
+    schreiben(schlange, bytes);
+    ASSERT_TRUE(test::Server().starten()) << test::Server().fehler;
+
+    const Lauf nord = Ausfuehren(aufruf(tueren[0]), "");
+    EXPECT_EQ(nord.rc, 0);
+    EXPECT_NE(nord.fehler.find("Die Warteschlange der gemeinsamen Kontrolle ist beschädigt: "), std::string::npos)
+        << nord.fehler;
+    EXPECT_NE(nord.fehler.find("Die Datei, wie sie vorgefunden wurde, liegt unter: " + schlange + ".beschaedigt"),
+              std::string::npos)
+        << nord.fehler;
+    EXPECT_EQ(drin(), "31 Nord,32 Nord,33 Nord");
+    const Lauf sued = Ausfuehren(aufruf(tueren[1]), karte(31) + "\n" + karte(32) + "\n" + karte(33) + "\n");
+    EXPECT_EQ(sued.aus, Gescannt + "\n" + Gescannt + "\n" + Gescannt + "\n");
+}
+
+// A queue far larger than any can grow (40 GB, sparse) is put aside unread:
+// the station starts, checks, and says so.
+TEST_F(GemeinsamerCheck, EineRiesigeWarteschlangeHaeltDieStationNichtAuf) {
+    ASSERT_EQ(Ausfuehren(aufruf(tueren[0]), karte(40) + "\n").aus, Gueltig + "\n");
+    const std::string schlange = warteschlangeVon(tueren[0].gwd);
+    schreiben(schlange, imErstenFormat(schlange));
+    std::filesystem::resize_file(schlange, std::uintmax_t{40} << 30);
+    const Lauf l = Ausfuehren(aufruf(tueren[0]), karte(41) + "\n");
+    EXPECT_EQ(l.rc, 0);
+    EXPECT_EQ(l.aus, Gueltig + "\n");
+    EXPECT_NE(l.fehler.find("Sie ist größer, als eine Warteschlange werden kann."), std::string::npos) << l.fehler;
+    EXPECT_EQ(std::filesystem::file_size(schlange + ".zu-gross"), std::uintmax_t{40} << 30);
+    EXPECT_EQ(drin(), "40 Nord,41 Nord");
+}
+
 TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {
     sql("GRANT ALL ON DATABASE " + datenbank + " TO kasse");
     const std::string kasse = verbindung + " user=kasse";

@@ -28,8 +28,17 @@ Vorgang vorgang(Vorgangsart art, std::int32_t platz, std::string nummer = "12345
     return v;
 }
 
-std::vector<Vorgang> offen(const Warteschlange& w) {
-    return {w.Offen().begin(), w.Offen().end()};
+std::vector<Vorgang> offen(Warteschlange& w) {
+    std::vector<Vorgang> alle;
+    EXPECT_FALSE(w.Vorne(Warteschlange::FensterSaetze, alle));
+    return alle;
+}
+
+std::vector<std::int32_t> plaetze(Warteschlange& w) {
+    std::vector<std::int32_t> p;
+    for (const Vorgang& v : offen(w))
+        p.push_back(v.platz);
+    return p;
 }
 
 class Schlange : public ::testing::Test {
@@ -57,7 +66,7 @@ TEST_F(Schlange, BehaeltReihenfolgeUndStandUeberEinenNeustart) {
     EXPECT_EQ(offen(w), std::vector<Vorgang>(alle.begin() + 2, alle.end()));
     EXPECT_EQ(w.OffeneSitzvorgaenge(), 3u);
     ASSERT_FALSE(w.Erledigt(4, false));
-    EXPECT_TRUE(w.Offen().empty());
+    EXPECT_TRUE(w.Leer());
     EXPECT_EQ(w.Erledigt(1, false), std::errc::invalid_argument);
 }
 
@@ -91,11 +100,114 @@ TEST_F(Schlange, EinAbgeschnittenerSatzFaelltWegUndDieSchlangeGehtWeiter) {
         }
         Warteschlange w;
         ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
-        std::vector<std::int32_t> plaetze;
-        for (const Vorgang& v : w.Offen())
-            plaetze.push_back(v.platz);
-        EXPECT_EQ(plaetze, f.plaetze);
+        EXPECT_EQ(plaetze(w), f.plaetze);
     }
+}
+
+std::string inhaltVon(const std::string& pfad) {
+    std::ifstream ein(pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(ein), {}};
+}
+
+// A flipped byte costs the record it is in, never the records behind it;
+// the file is kept as found before anything is cut, and the damage is told.
+TEST_F(Schlange, EinBeschaedigtesByteKostetNurSeinenSatz) {
+    const struct {
+        const char* name;
+        std::size_t satz;    // the record hit (0 to 3)
+        std::int64_t stelle; // the byte in it
+        std::vector<std::int32_t> plaetze;
+    } faelle[] = {
+        {"im Inhalt des ersten Satzes", 0, 20, {2, 3, 4}},
+        {"in der Länge des ersten Satzes", 0, 1, {2, 3, 4}},
+        {"in der Prüfsumme eines mittleren Satzes", 1, 5, {1, 3, 4}},
+        {"im letzten Satz", 3, 30, {1, 2, 3}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::filesystem::remove_all(ordner.ordner());
+        std::filesystem::create_directory(ordner.ordner());
+        std::vector<std::int64_t> anfang;
+        {
+            Warteschlange w;
+            ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
+            for (std::int32_t platz = 1; platz <= 4; ++platz) {
+                anfang.push_back(static_cast<std::int64_t>(std::filesystem::file_size(pfad)));
+                ASSERT_FALSE(w.Anhaengen(vorgang(Vorgangsart::Anspruch, platz), true));
+            }
+            anfang.push_back(static_cast<std::int64_t>(std::filesystem::file_size(pfad)));
+        }
+        std::string bytes = inhaltVon(pfad);
+        bytes[static_cast<std::size_t>(anfang[f.satz] + f.stelle)] ^= 0x10;
+        ordner.datei("Konzert.000.warteschlange", bytes);
+        {
+            Warteschlange w;
+            ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
+            EXPECT_EQ(plaetze(w), f.plaetze);
+            EXPECT_EQ(w.Anzahl(), 3u);
+            EXPECT_EQ(w.OffeneSitzvorgaenge(), 3u);
+            EXPECT_EQ(w.befund().uebersprungen, anfang[f.satz + 1] - anfang[f.satz]);
+            EXPECT_EQ(w.befund().kopie, pfad + ".beschaedigt");
+            EXPECT_EQ(inhaltVon(w.befund().kopie), bytes);
+            ASSERT_FALSE(w.Anhaengen(vorgang(Vorgangsart::Anspruch, 5), true));
+        }
+        Warteschlange w;
+        ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
+        auto mitNeuem = f.plaetze;
+        mitNeuem.push_back(5);
+        EXPECT_EQ(plaetze(w), mitNeuem);
+    }
+}
+
+// A file far larger than any queue is put aside unread; a large one is read
+// in pieces, never whole.
+TEST_F(Schlange, EineRiesigeDateiWirdNieGanzGelesen) {
+    {
+        Warteschlange w;
+        ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
+    }
+    std::filesystem::resize_file(pfad, std::uintmax_t{40} << 30); // sparse: no disk taken
+    Warteschlange w;
+    ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
+    EXPECT_TRUE(w.Leer());
+    EXPECT_EQ(w.befund().beiseite, pfad + ".zu-gross");
+    EXPECT_EQ(w.befund().grund, "Sie ist größer, als eine Warteschlange werden kann.");
+    EXPECT_EQ(std::filesystem::file_size(pfad + ".zu-gross"), std::uintmax_t{40} << 30);
+    EXPECT_FALSE(w.Anhaengen(vorgang(Vorgangsart::Anspruch, 1), true));
+}
+
+// Resident memory in kB as the kernel counts it ("VmRSS", "VmHWM").
+long speicher(const std::string& feld) {
+    std::ifstream status("/proc/self/status");
+    for (std::string zeile; std::getline(status, zeile);)
+        if (zeile.rfind(feld + ":", 0) == 0)
+            return std::stol(zeile.substr(feld.size() + 1));
+    return -1;
+}
+
+TEST_F(Schlange, EineGrosseWarteschlangeBleibtImSpeicherKlein) {
+    constexpr int Saetze = 50000; // 50 MB
+    {
+        Warteschlange w;
+        ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
+        for (int i = 0; i < Saetze; ++i)
+            ASSERT_FALSE(w.Anhaengen(vorgang(Vorgangsart::Scan, i, std::string(1000, 'x')), false));
+    }
+    // The peak is counted from here on.
+    if (!(std::ofstream("/proc/self/clear_refs") << "5"))
+        GTEST_SKIP() << "the peak of resident memory cannot be reset";
+    const long vorher = speicher("VmRSS");
+    Warteschlange w;
+    ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
+    EXPECT_EQ(w.Anzahl(), static_cast<std::size_t>(Saetze));
+    int gesendet = 0;
+    for (std::vector<Vorgang> stapel; !w.Vorne(200, stapel) && !stapel.empty();) {
+        EXPECT_EQ(stapel.front().platz, gesendet);
+        gesendet += static_cast<int>(stapel.size());
+        ASSERT_FALSE(w.Erledigt(stapel.size(), false));
+    }
+    EXPECT_EQ(gesendet, Saetze);
+    EXPECT_LT(speicher("VmHWM") - vorher, 16 * 1024) << "kB";
 }
 
 TEST_F(Schlange, DieDateiEinerAnderenKontrolleWirdBeiseiteGelegt) {
@@ -107,13 +219,15 @@ TEST_F(Schlange, DieDateiEinerAnderenKontrolleWirdBeiseiteGelegt) {
     const std::string fremd = ordner.datei("fremd.warteschlange", "keine Warteschlange");
     Warteschlange a, b;
     ASSERT_FALSE(a.Oeffnen(pfad, KennungA));
-    EXPECT_TRUE(a.Offen().empty());
+    EXPECT_TRUE(a.Leer());
+    EXPECT_EQ(a.befund().beiseite, pfad + "." + KennungB.substr(0, 16));
+    EXPECT_EQ(a.befund().grund, "Sie gehört zu einer anderen Kontrolle.");
     ASSERT_FALSE(b.Oeffnen(fremd, KennungA));
+    EXPECT_EQ(b.befund().grund, "Sie ist keine Warteschlange der gemeinsamen Kontrolle.");
 
     Warteschlange alt;
     ASSERT_FALSE(alt.Oeffnen(pfad + "." + KennungB.substr(0, 16), KennungB));
-    ASSERT_EQ(alt.Offen().size(), 1u);
-    EXPECT_EQ(alt.Offen().front().platz, 7);
+    EXPECT_EQ(plaetze(alt), std::vector<std::int32_t>{7});
     std::ifstream beiseite(fremd + ".beschaedigt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beiseite), {}), "keine Warteschlange");
 }
@@ -140,13 +254,12 @@ TEST_F(Schlange, WirdNachDemSendenWiederKurz) {
         EXPECT_GT(static_cast<std::int64_t>(std::filesystem::file_size(pfad)),
                   Warteschlange::Kuerzungsgrenze);
         ASSERT_FALSE(w.Erledigt(1, false));
-        EXPECT_EQ(std::filesystem::file_size(pfad), 88u);
+        EXPECT_EQ(std::filesystem::file_size(pfad), 96u);
         ASSERT_FALSE(w.Anhaengen(vorgang(Vorgangsart::Anspruch, 4), true));
     }
     Warteschlange w;
     ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
-    ASSERT_EQ(w.Offen().size(), 1u);
-    EXPECT_EQ(w.Offen().front().platz, 4);
+    EXPECT_EQ(plaetze(w), std::vector<std::int32_t>{4});
 }
 
 } // namespace
