@@ -2,6 +2,8 @@
 
 #include "app/Zahlwert.h"
 
+#include <QUuid>
+
 namespace gw {
 
 namespace {
@@ -24,6 +26,10 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& e) {
     e.ScannerGeraet = Lesen(reg, QStringLiteral("regScannerDevice"));
     e.GemeinsamVerbindung = Lesen(reg, QStringLiteral("regSharedConnection"));
     e.GemeinsamStation = Lesen(reg, QStringLiteral("regSharedStation"));
+    e.GemeinsamStationsKennung = Lesen(reg, QStringLiteral("regSharedStationId"));
+    // Not one this program made (edited by hand): a new one is made when it is needed.
+    if (e.GemeinsamStationsKennung.size() > 64)
+        e.GemeinsamStationsKennung.clear();
     const double frist = Zahlwert(Lesen(reg, QStringLiteral("regSharedTimeoutMs")));
     e.GemeinsamFristMs = frist >= GemeinsamFristMin && frist <= GemeinsamFristMax
                              ? static_cast<std::int32_t>(frist)
@@ -48,7 +54,19 @@ bool GemeinsameKontrolleSpeichern(cRegSettings& reg, const Einstellungen& e) {
     return reg.cSaveSettings(
         regSettings, {{QStringLiteral("regSharedConnection"), QString::fromStdString(e.GemeinsamVerbindung)},
                       {QStringLiteral("regSharedStation"), QString::fromStdString(e.GemeinsamStation)},
+                      {QStringLiteral("regSharedStationId"), QString::fromStdString(e.GemeinsamStationsKennung)},
                       {QStringLiteral("regSharedTimeoutMs"), QString::number(e.GemeinsamFristMs)}});
+}
+
+std::string NeueStationskennung() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+bool StationskennungSichern(cRegSettings& reg, Einstellungen& e) {
+    if (!e.GemeinsamStationsKennung.empty())
+        return true;
+    e.GemeinsamStationsKennung = NeueStationskennung();
+    return GemeinsameKontrolleSpeichern(reg, e);
 }
 
 } // namespace gw

@@ -10,6 +10,8 @@
 //   regSharedConnection, regSharedStation   the shared check: libpq connection
 //                                           string (never a password) and the
 //                                           station's name; default empty
+//   regSharedStationId                      the station's identity in shared
+//                                           checks: random, made once and kept
 //   regSharedTimeoutMs                      a scan's longest wait for its
 //                                           server, 50 to 5000, default 300
 //   regLastChecks_File0 .. _File9, _Performance0..9, _Description0..9,
@@ -30,9 +32,17 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& einstellungen);
 // write of the store. True when they reached it; a failure is logged there.
 bool LetzteKontrollenSpeichern(cRegSettings& reg, const Kontrollliste& liste);
 
-// Saves the three values of the shared check in one write of the store.
+// Saves the four values of the shared check in one write of the store.
 // True when they reached it.
 bool GemeinsameKontrolleSpeichern(cRegSettings& reg, const Einstellungen& einstellungen);
+
+// A new random identity of a station (a UUID).
+std::string NeueStationskennung();
+
+// The station's identity in shared checks, made once: when there is none
+// yet, a new one, saved at once with the other values of the shared check.
+// True when the store has it.
+bool StationskennungSichern(cRegSettings& reg, Einstellungen& einstellungen);
 
 // The bounds of regSharedTimeoutMs; a value outside them reads as the default.
 inline constexpr std::int32_t GemeinsamFristMin = 50;

@@ -121,7 +121,7 @@ struct Tuer {
             const std::string datenbank = "latenz" + std::to_string(++nummer);
             std::string meldung;
             gemeinsam = verbund::PostgresVerbund::Starten(
-                {Server().neueDatenbank(datenbank), "Tür 1", std::chrono::milliseconds(300)},
+                {Server().neueDatenbank(datenbank), "Tür 1", std::chrono::milliseconds(300), {}},
                 verbund::KontrollangabenBilden(app->veranstaltung, app->kontrolle.Auffuehrung),
                 ordner + "/latenz.warteschlange", meldung);
             if (!gemeinsam || !meldung.empty() || gemeinsam->Offline())

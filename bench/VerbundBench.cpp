@@ -110,7 +110,7 @@ int ausfuehren(int stationen, int sekunden, std::string verbindung) {
     for (int i = 0; i < stationen; ++i) {
         std::string meldung;
         tueren.push_back(verbund::PostgresVerbund::Starten(
-            {verbindung, "Tür " + std::to_string(i + 1), 300ms}, kontrolle,
+            {verbindung, "Tür " + std::to_string(i + 1), 300ms, {}}, kontrolle,
             ordner + "/tuer" + std::to_string(i) + ".warteschlange", meldung));
         if (!tueren.back() || !meldung.empty()) {
             std::fprintf(stderr, "station %d: %s\n", i + 1, meldung.c_str());

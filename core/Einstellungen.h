@@ -27,6 +27,7 @@ struct Einstellungen {
     // the station checks alone.
     std::string GemeinsamVerbindung;     // libpq connection string, never with a password
     std::string GemeinsamStation;        // this station's name among them; empty: the host name
+    std::string GemeinsamStationsKennung; // its identity among them: random, made once; empty: none yet
     std::int32_t GemeinsamFristMs = 300; // longest wait of a scan for the server
 };
 

@@ -56,6 +56,10 @@ public:
         std::string fehler;
     };
     virtual Schreibfehler LetzterSchreibfehler() const = 0;
+
+    // What the operator is to be told since the start or the last call (this
+    // station refused by the check, ...), once; empty when there is nothing.
+    virtual std::string MeldungAbholen() = 0;
 };
 
 // The station's way to its shared checks: starts and ends the one of the

@@ -1,8 +1,9 @@
 // check EVENT.gwd PERFORMANCE [--exit] [--sample] [--blocks I,J,...]
-//       [--shared CONNINFO --station NAME]: a check without windows. Each
-// line of stdin is one scan; each verdict is one line of stdout, flushed at
-// once, so that a script can follow the door. With --shared the check is
-// shared with the other stations on that server.
+//       [--shared CONNINFO --station NAME [--station-id ID]]: a check
+// without windows. Each line of stdin is one scan; each verdict is one line
+// of stdout, flushed at once, so that a script can follow the door. With
+// --shared the check is shared with the other stations on that server; the
+// station's identity there is ID, else "name:" + NAME.
 
 #include "Protokollwerkzeug.h"
 #include "Werkzeug.h"
@@ -44,6 +45,7 @@ struct Optionen {
     std::optional<std::vector<std::int16_t>> bloecke;
     std::optional<std::string> verbindung;
     std::optional<std::string> station;
+    std::optional<std::string> kennung;
 };
 
 // The shared check, when one is asked for; null when it cannot run (the
@@ -53,11 +55,18 @@ std::unique_ptr<verbund::PostgresVerbund> verbundStarten(const Optionen& o, cons
     verbund::Verbundeinstellungen e;
     e.verbindung = *o.verbindung;
     e.station = *o.station;
+    e.kennung = o.kennung.value_or("");
     std::string meldung;
     auto gemeinsam = verbund::KontrolleVerbinden(e, v, k, meldung);
     if (!meldung.empty())
         fehler << FuerKonsole(meldung) << '\n';
     return gemeinsam;
+}
+
+// What the shared check has to tell the operator since the last scan.
+void meldungAusgeben(Verbund& gemeinsam, std::ostream& fehler) {
+    if (const std::string m = gemeinsam.MeldungAbholen(); !m.empty())
+        fehler << FuerKonsole(m) << '\n';
 }
 
 std::optional<std::vector<std::int16_t>> blockliste(const std::string& text, const Veranstaltung& v) {
@@ -93,16 +102,20 @@ int BefehlCheck(const Aufruf& aufruf) {
             o.verbindung = a[++i];
         else if (a[i] == "--station" && i + 1 < a.size() && !a[i + 1].empty())
             o.station = a[++i];
+        else if (a[i] == "--station-id" && i + 1 < a.size() && !a[i + 1].empty())
+            o.kennung = a[++i];
         else
             return Benutzungsfehler(aufruf.fehler);
     }
-    if (o.verbindung.has_value() != o.station.has_value())
+    if (o.verbindung.has_value() != o.station.has_value() || (o.kennung && !o.station))
         return Benutzungsfehler(aufruf.fehler);
     // The name goes with every record of the queue and every row on the server.
-    if (o.station && verbund::StationsnameBegrenzt(*o.station) != *o.station) {
-        aufruf.fehler << "Der Name der Station ist zu lang (höchstens " << verbund::LaengsterStationsname
-                      << " Zeichen).\n";
-        return ExitBenutzung;
+    for (const auto& [wert, was] : {std::pair{&o.station, "Der Name"}, std::pair{&o.kennung, "Die Kennung"}}) {
+        if (*wert && verbund::StationsnameBegrenzt(**wert) != **wert) {
+            aufruf.fehler << was << " der Station ist zu lang (höchstens " << verbund::LaengsterStationsname
+                          << " Zeichen).\n";
+            return ExitBenutzung;
+        }
     }
     // A password on the command line is visible to every user of the machine.
     if (o.verbindung && verbund::EnthaeltPasswort(*o.verbindung)) {
@@ -150,8 +163,12 @@ int BefehlCheck(const Aufruf& aufruf) {
         anzeige.leeren();
         KarteAuswerten(zeile, v, k, dienste);
         aufruf.aus << anzeige.haupttext << '\t' << anzeige.zusatztext << '\t' << anzeige.signal << std::endl;
+        if (gemeinsam)
+            meldungAusgeben(*gemeinsam, aufruf.fehler);
     }
 
+    if (gemeinsam)
+        meldungAusgeben(*gemeinsam, aufruf.fehler);
     if (gemeinsam && !gemeinsam->Abgleichen(Abgleichfrist))
         aufruf.fehler
             << "Noch nicht alles ist beim Server der gemeinsamen Kontrolle angekommen; der Rest wird beim "

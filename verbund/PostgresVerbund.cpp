@@ -3,6 +3,7 @@
 #include "Schema.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gw::verbund {
 
@@ -15,15 +16,18 @@ std::string zeit(int parameter) {
     return "(timestamptz 'epoch' + $" + std::to_string(parameter) + "::bigint * interval '1 microsecond')";
 }
 
+// Every statement names the station by its identity ($3, which decides whose
+// a seat is) and its name ($4, the label shown).
+
 // The seat becomes this station's unless another holds it. A seat this
 // station already holds is taken again (after its own re-admission, or a
 // claim whose answer was lost on the way).
 std::string beanspruchen(const char* woher) {
-    return "INSERT INTO gatewardensoft.platz AS p (kontrolle, platz, station, zeit, nummer) "
-           "SELECT $1::bigint, $2::integer, $3::text, " +
-           zeit(4) + ", $5::text FROM " + woher +
-           " ON CONFLICT (kontrolle, platz) DO UPDATE SET zeit = EXCLUDED.zeit, nummer = EXCLUDED.nummer "
-           "WHERE p.station = EXCLUDED.station RETURNING 1";
+    return "INSERT INTO gatewardensoft.platz AS p (kontrolle, platz, station_kennung, station, zeit, nummer) "
+           "SELECT $1::bigint, $2::integer, $3::text, $4::text, " +
+           zeit(5) + ", $6::text FROM " + woher +
+           " ON CONFLICT (kontrolle, platz) DO UPDATE SET station = EXCLUDED.station, zeit = EXCLUDED.zeit, "
+           "nummer = EXCLUDED.nummer WHERE p.station_kennung = EXCLUDED.station_kennung RETURNING 1";
 }
 
 // A scan's claim, one atomic statement that also tells the server not to
@@ -41,13 +45,13 @@ const std::string Anspruch =
 // let in there.
 const std::string Freigabe = "DELETE FROM gatewardensoft.platz "
                              "USING (SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten "
-                             "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station = $3::text "
+                             "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station_kennung = $3::text "
                              "RETURNING 1";
 
 // After a break every card may come in once more: the station's seats go.
 const std::string AllesFrei = "DELETE FROM gatewardensoft.platz "
                               "USING (SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten "
-                              "WHERE kontrolle = $1::bigint AND station = $2::text";
+                              "WHERE kontrolle = $1::bigint AND station_kennung = $2::text";
 
 // What the background sends from the queue, with waiting commits: a release
 // decided offline, and a claim decided offline, which records a conflict
@@ -56,29 +60,65 @@ const std::string AllesFrei = "DELETE FROM gatewardensoft.platz "
 // sent again.
 const std::string Nachtragsfreigabe =
     "DELETE FROM gatewardensoft.platz "
-    "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station = $3::text";
+    "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station_kennung = $3::text";
 const std::string NachtragAllesFrei =
-    "DELETE FROM gatewardensoft.platz WHERE kontrolle = $1::bigint AND station = $2::text";
+    "DELETE FROM gatewardensoft.platz WHERE kontrolle = $1::bigint AND station_kennung = $2::text";
 const std::string Nachtrag =
     "WITH anspruch AS (" + beanspruchen("(SELECT 1) AS eine_zeile") +
     "), "
-    "inhaber AS (SELECT station, zeit FROM gatewardensoft.platz "
+    "inhaber AS (SELECT station_kennung, station, zeit FROM gatewardensoft.platz "
     "WHERE kontrolle = $1::bigint AND platz = $2::integer AND NOT EXISTS (SELECT 1 FROM anspruch)), "
-    "konflikt AS (INSERT INTO gatewardensoft.konflikt (kontrolle, vorgang, platz, nummer, station_inhaber, "
-    "zeit_inhaber, station_nachtrag, zeit_nachtrag) "
-    "SELECT $1::bigint, $6::bigint, $2::integer, $5::text, station, zeit, $3::text, " +
-    zeit(4) +
+    "konflikt AS (INSERT INTO gatewardensoft.konflikt (kontrolle, vorgang, platz, nummer, kennung_inhaber, "
+    "station_inhaber, zeit_inhaber, kennung_nachtrag, station_nachtrag, zeit_nachtrag) "
+    "SELECT $1::bigint, $7::bigint, $2::integer, $6::text, station_kennung, station, zeit, $3::text, $4::text, " +
+    zeit(5) +
     " FROM inhaber ON CONFLICT (kontrolle, vorgang) DO NOTHING) "
     "SELECT (SELECT count(*) FROM anspruch) + (SELECT count(*) FROM inhaber)";
 
 const std::string Scanzeile =
-    "INSERT INTO gatewardensoft.scan (kontrolle, vorgang, station, zeit, nummer, urteil, "
-    "modus, offline) VALUES ($1::bigint, $2::bigint, $3::text, " +
-    zeit(4) +
-    ", $5::text, $6::text, $7::smallint, $8::boolean) "
+    "INSERT INTO gatewardensoft.scan (kontrolle, vorgang, station_kennung, station, zeit, nummer, urteil, "
+    "modus, offline) VALUES ($1::bigint, $2::bigint, $3::text, $4::text, " +
+    zeit(5) +
+    ", $6::text, $7::text, $8::smallint, $9::boolean) "
     "ON CONFLICT (kontrolle, vorgang) DO NOTHING";
 
-const std::string Zaehlung = "SELECT count(*) FROM gatewardensoft.platz WHERE kontrolle = $1::bigint";
+// How long a running station's identity stays its own without a sign of
+// life (it gives one every second, and gives it up when its check ends).
+const std::string Lebensdauer = "interval '5 seconds'";
+
+// This run of the station takes its identity in the check: when no other
+// run holds it, when this one did before (the same queue: a restart after a
+// crash), or when the other has not been heard of for a while. Seats it
+// holds take its present name. 1 when it took it.
+const std::string Anmeldung =
+    "WITH anmeldung AS (INSERT INTO gatewardensoft.station AS s (kontrolle, kennung, name, sitzung, "
+    "lebenszeichen) VALUES ($1::bigint, $2::text, $3::text, $4::bigint, clock_timestamp()) "
+    "ON CONFLICT (kontrolle, kennung) DO UPDATE SET name = EXCLUDED.name, sitzung = EXCLUDED.sitzung, "
+    "lebenszeichen = EXCLUDED.lebenszeichen WHERE s.sitzung = EXCLUDED.sitzung OR s.lebenszeichen IS NULL "
+    "OR s.lebenszeichen < clock_timestamp() - " +
+    Lebensdauer +
+    " RETURNING 1), "
+    "umbenannt AS (UPDATE gatewardensoft.platz SET station = $3::text WHERE kontrolle = $1::bigint "
+    "AND station_kennung = $2::text AND station <> $3::text AND EXISTS (SELECT 1 FROM anmeldung)) "
+    "SELECT count(*) FROM anmeldung";
+
+// The sign of life of this run; no row when another run has taken the identity.
+const std::string Lebenszeichen = "UPDATE gatewardensoft.station SET lebenszeichen = clock_timestamp() "
+                                  "WHERE kontrolle = $1::bigint AND kennung = $2::text AND sitzung = $3::bigint "
+                                  "RETURNING 1";
+
+// The count across stations, and the sign of life with it (which need not
+// wait for the disk).
+const std::string Zaehlung =
+    "WITH lebenszeichen AS (UPDATE gatewardensoft.station SET lebenszeichen = clock_timestamp() "
+    "FROM (SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten "
+    "WHERE kontrolle = $1::bigint AND kennung = $2::text AND sitzung = $3::bigint RETURNING 1) "
+    "SELECT (SELECT count(*) FROM gatewardensoft.platz WHERE kontrolle = $1::bigint), "
+    "(SELECT count(*) FROM lebenszeichen)";
+
+// At the end of a check the identity is free at once.
+const std::string Abmeldung = "UPDATE gatewardensoft.station SET lebenszeichen = NULL "
+                              "WHERE kontrolle = $1::bigint AND kennung = $2::text AND sitzung = $3::bigint";
 
 // Records sent in one transaction.
 constexpr std::size_t Stapelgroesse = 200;
@@ -142,7 +182,8 @@ std::string StationsnameBegrenzt(std::string_view name) {
 
 PostgresVerbund::PostgresVerbund(const Verbundeinstellungen& e, const Kontrollangaben& k,
                                  const std::string& warteschlange, Dateischicht& datei)
-    : einstellungen_{e.verbindung, StationsnameBegrenzt(e.station), e.frist}, kontrolle_(k),
+    : einstellungen_{e.verbindung, StationsnameBegrenzt(e.station), e.frist, e.kennung},
+      kennung_(e.kennung.empty() ? "name:" + einstellungen_.station : e.kennung), kontrolle_(k),
       schlange_(datei), schlangenpfad_(warteschlange), zufall_(std::random_device{}()) {}
 
 std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellungen& e,
@@ -162,19 +203,16 @@ std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellu
     // The first connection in the caller's thread, so that the operator learns
     // at once whether the server is there.
     Fehler f;
-    const Frist frist = FristIn(std::max(e.frist, Hintergrundfrist));
-    Verbindung c = Verbinden(e.verbindung, frist, f);
-    std::optional<Fehler> schema = c ? SchemaEinrichten(c.get(), frist) : std::nullopt;
-    if (schema)
-        f = *schema;
-    if (c && !schema && v->anmelden(c.get(), f)) {
+    if (Verbindung c = v->hintergrundVerbinden(f)) {
         if (Verbindung s = v->scanVerbindung(f)) {
             v->scans_ = std::move(s);
             v->scanVerbindungDa_ = true;
             v->startverbindung_ = std::move(c);
         }
     }
-    if (!v->scanVerbindungDa_) {
+    if (v->abgewiesen_)
+        anhaengen(meldung, v->MeldungAbholen());
+    else if (!v->scanVerbindungDa_) {
         anhaengen(meldung, Startmeldung(f));
         v->fehlerMerken(f);
     }
@@ -225,7 +263,7 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
         std::lock_guard lock(m_);
         if (!scans_ && bereit_)
             scans_ = std::move(bereit_);
-        if (!scans_ || id == 0 || schlange_.OffeneSitzvorgaenge() > 0)
+        if (!scans_ || id == 0 || abgewiesen_ || schlange_.OffeneSitzvorgaenge() > 0)
             return offlineVermerken(std::move(v));
     }
     Fehler f;
@@ -233,14 +271,14 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
     Ergebnis r;
     switch (art) {
     case Vorgangsart::Anspruch:
-        r = Ausfuehren(scans_.get(), Anspruch, {zahl(id), zahl(platz), v.station, zahl(v.zeit), v.nummer},
-                       frist, f);
+        r = Ausfuehren(scans_.get(), Anspruch,
+                       {zahl(id), zahl(platz), kennung_, v.station, zahl(v.zeit), v.nummer}, frist, f);
         break;
     case Vorgangsart::Freigabe:
-        r = Ausfuehren(scans_.get(), Freigabe, {zahl(id), zahl(platz), v.station}, frist, f);
+        r = Ausfuehren(scans_.get(), Freigabe, {zahl(id), zahl(platz), kennung_}, frist, f);
         break;
     default:
-        r = Ausfuehren(scans_.get(), AllesFrei, {zahl(id), v.station}, frist, f);
+        r = Ausfuehren(scans_.get(), AllesFrei, {zahl(id), kennung_}, frist, f);
         if (r)
             return Verbundantwort::Erteilt;
         break;
@@ -298,11 +336,13 @@ std::optional<std::int32_t> PostgresVerbund::BesucherGesamt() const {
 
 bool PostgresVerbund::Offline() const {
     std::lock_guard lock(m_);
-    return !scanVerbindungDa_ || kontrolleId_.load() == 0 || schlange_.OffeneSitzvorgaenge() > 0;
+    return !scanVerbindungDa_ || kontrolleId_.load() == 0 || abgewiesen_ || schlange_.OffeneSitzvorgaenge() > 0;
 }
 
 bool PostgresVerbund::Abgleichen(std::chrono::milliseconds hoechstens) {
     std::unique_lock lock(m_);
+    if (abgewiesen_) // nothing goes out
+        return schlange_.Leer();
     geweckt_ = true;
     weckruf_.notify_all();
     return leer_.wait_for(lock, hoechstens, [&] { return schlange_.Leer(); });
@@ -311,6 +351,11 @@ bool PostgresVerbund::Abgleichen(std::chrono::milliseconds hoechstens) {
 Verbund::Schreibfehler PostgresVerbund::LetzterSchreibfehler() const {
     std::lock_guard lock(m_);
     return {schlangenpfad_, schreibfehler_};
+}
+
+std::string PostgresVerbund::MeldungAbholen() {
+    std::lock_guard lock(m_);
+    return std::exchange(meldungen_, {});
 }
 
 std::string PostgresVerbund::LetzterFehler() const {
@@ -341,6 +386,51 @@ bool PostgresVerbund::anmelden(PGconn* c, Fehler& f) {
     return true;
 }
 
+Verbindung PostgresVerbund::hintergrundVerbinden(Fehler& f) {
+    const Frist frist = FristIn(Hintergrundfrist);
+    Verbindung c = Verbinden(einstellungen_.verbindung, frist, f);
+    if (!c)
+        return nullptr;
+    // The tables again on every connection: cheap, and a database that was
+    // set up anew in between is repaired.
+    if (const auto schema = SchemaEinrichten(c.get(), frist)) {
+        f = *schema;
+        return nullptr;
+    }
+    if (!anmelden(c.get(), f) || !stationAnmelden(c.get(), f))
+        return nullptr;
+    return c;
+}
+
+bool PostgresVerbund::stationAnmelden(PGconn* c, Fehler& f) {
+    const Ergebnis r = Ausfuehren(c, Anmeldung,
+                                  {zahl(kontrolleId_.load()), kennung_, einstellungen_.station,
+                                   zahl(static_cast<std::int64_t>(schlange_.Sitzung()))},
+                                  FristIn(Hintergrundfrist), f);
+    const auto angemeldet = ErsteZahl(r.get());
+    if (!angemeldet)
+        return false;
+    if (*angemeldet == 0) {
+        abweisen();
+        f.grund = "Eine andere Station nimmt mit derselben Kennung teil.";
+        f.meldung.clear();
+        return false;
+    }
+    return true;
+}
+
+// Another run holds this station's identity: from now on the station checks
+// alone, and what it decides stays in its queue, not sent under an identity
+// that is not its own.
+void PostgresVerbund::abweisen() {
+    std::lock_guard lock(m_);
+    if (abgewiesen_.exchange(true))
+        return;
+    scanVerbindungDa_ = false;
+    bereit_.reset();
+    anhaengen(meldungen_, Abweisungstext(einstellungen_.station, kennung_));
+}
+
 Verbindung PostgresVerbund::scanVerbindung(Fehler& f) {
     return Verbinden(einstellungen_.verbindung, FristIn(Hintergrundfrist), f);
 }
@@ -363,9 +453,13 @@ void PostgresVerbund::hintergrund() {
             if (c)
                 bis =
                     scanVerbindungDa_ ? naechsteZaehlung : std::min(naechsteZaehlung, naechsteScanverbindung);
-            weckruf_.wait_until(lock, bis, [&] { return ende_ || geweckt_; });
+            const auto weiter = [&] { return ende_ || geweckt_; };
+            if (abgewiesen_) // nothing more to do until the end
+                weckruf_.wait(lock, [&] { return ende_; });
+            else
+                weckruf_.wait_until(lock, bis, weiter);
             if (ende_)
-                return;
+                break;
             geweckt_ = false;
             scansOhneVerbindung = !scanVerbindungDa_;
         }
@@ -373,17 +467,7 @@ void PostgresVerbund::hintergrund() {
         if (!c) {
             if (jetzt() < naechsteVerbindung)
                 continue;
-            // The tables again on every connection: cheap, and a database
-            // that was set up anew in between is repaired.
-            c = Verbinden(einstellungen_.verbindung, FristIn(Hintergrundfrist), f);
-            if (c) {
-                if (const auto schema = SchemaEinrichten(c.get(), FristIn(Hintergrundfrist))) {
-                    f = *schema;
-                    c.reset();
-                }
-            }
-            if (c && !anmelden(c.get(), f))
-                c.reset();
+            c = hintergrundVerbinden(f);
             if (!c) {
                 fehlerMerken(f);
                 naechsteVerbindung = jetzt() + seconds(1);
@@ -415,6 +499,13 @@ void PostgresVerbund::hintergrund() {
                 naechsteVerbindung = jetzt() + seconds(1);
             }
         }
+    }
+    // The identity is free at once for this station's next start.
+    if (c && !abgewiesen_) {
+        Fehler egal;
+        Ausfuehren(c.get(), Abmeldung,
+                   {zahl(kontrolleId_.load()), kennung_, zahl(static_cast<std::int64_t>(schlange_.Sitzung()))},
+                   FristIn(milliseconds(500)), egal);
     }
 }
 
@@ -456,6 +547,7 @@ bool PostgresVerbund::verlasseneBeenden(PGconn* c, Fehler& f) {
 }
 
 bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
+    const std::string sitzung = zahl(static_cast<std::int64_t>(schlange_.Sitzung()));
     for (;;) {
         std::vector<Vorgang> stapel;
         {
@@ -470,9 +562,21 @@ bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
             }
         }
         // Each statement has its own deadline: a slow line makes a batch
-        // slower, not impossible.
+        // slower, not impossible. Only while this run holds the identity.
         if (!Befehle(c, "BEGIN", FristIn(Hintergrundfrist), f))
             return false;
+        const Ergebnis lebt = Ausfuehren(c, Lebenszeichen, {zahl(kontrolleId_.load()), kennung_, sitzung},
+                                         FristIn(Hintergrundfrist), f);
+        if (!lebt || PQntuples(lebt.get()) == 0) {
+            Fehler egal;
+            Befehle(c, "ROLLBACK", FristIn(Hintergrundfrist), egal);
+            if (lebt) {
+                abweisen();
+                f.grund = "Eine andere Station nimmt mit derselben Kennung teil.";
+                f.meldung.clear();
+            }
+            return false;
+        }
         for (const Vorgang& v : stapel) {
             if (!senden(c, v, f)) {
                 Fehler egal;
@@ -498,21 +602,21 @@ bool PostgresVerbund::senden(PGconn* c, const Vorgang& v, Fehler& f) {
     switch (v.art) {
     case Vorgangsart::Scan:
         return static_cast<bool>(Ausfuehren(c, Scanzeile,
-                                            {id, zahl(v.kennung), v.station, zahl(v.zeit), v.nummer, v.urteil,
-                                             zahl(v.modus), std::string(v.offline ? "true" : "false")},
+                                            {id, zahl(v.kennung), kennung_, v.station, zahl(v.zeit), v.nummer,
+                                             v.urteil, zahl(v.modus), std::string(v.offline ? "true" : "false")},
                                             FristIn(Hintergrundfrist), f));
     case Vorgangsart::Freigabe:
         return static_cast<bool>(
-            Ausfuehren(c, Nachtragsfreigabe, {id, zahl(v.platz), v.station}, FristIn(Hintergrundfrist), f));
+            Ausfuehren(c, Nachtragsfreigabe, {id, zahl(v.platz), kennung_}, FristIn(Hintergrundfrist), f));
     case Vorgangsart::AlleFreigeben:
-        return static_cast<bool>(
-            Ausfuehren(c, NachtragAllesFrei, {id, v.station}, FristIn(Hintergrundfrist), f));
+        return static_cast<bool>(Ausfuehren(c, NachtragAllesFrei, {id, kennung_}, FristIn(Hintergrundfrist), f));
     case Vorgangsart::Anspruch:
         // The holder of a seat is always seen by the next statement at the latest.
         for (int versuch = 0; versuch < 5; ++versuch) {
-            const Ergebnis r = Ausfuehren(
-                c, Nachtrag, {id, zahl(v.platz), v.station, zahl(v.zeit), v.nummer, zahl(v.kennung)},
-                FristIn(Hintergrundfrist), f);
+            const Ergebnis r =
+                Ausfuehren(c, Nachtrag,
+                           {id, zahl(v.platz), kennung_, v.station, zahl(v.zeit), v.nummer, zahl(v.kennung)},
+                           FristIn(Hintergrundfrist), f);
             if (!r)
                 return false;
             if (ErsteZahl(r.get()).value_or(0) > 0)
@@ -526,11 +630,30 @@ bool PostgresVerbund::senden(PGconn* c, const Vorgang& v, Fehler& f) {
 }
 
 bool PostgresVerbund::zaehlen(PGconn* c, Fehler& f) {
-    const Ergebnis r = Ausfuehren(c, Zaehlung, {zahl(kontrolleId_.load())}, FristIn(Hintergrundfrist), f);
+    const Ergebnis r =
+        Ausfuehren(c, Zaehlung,
+                   {zahl(kontrolleId_.load()), kennung_, zahl(static_cast<std::int64_t>(schlange_.Sitzung()))},
+                   FristIn(Hintergrundfrist), f);
     const auto n = ErsteZahl(r.get());
-    if (n)
-        besucher_ = static_cast<std::int32_t>(*n);
-    return n.has_value();
+    if (!n)
+        return false;
+    besucher_ = static_cast<std::int32_t>(*n);
+    // No sign of life went in: another run has taken the identity.
+    if (PQnfields(r.get()) > 1 && std::string_view(PQgetvalue(r.get(), 0, 1)) == "0") {
+        abweisen();
+        return false;
+    }
+    return true;
+}
+
+std::string Abweisungstext(const std::string& station, const std::string& kennung) {
+    return "Diese Station wird von der gemeinsamen Kontrolle abgewiesen: Eine andere Station nimmt mit derselben "
+           "Kennung teil (Station \"" +
+           station + "\", Kennung " + kennung +
+           ").\r\n\r\nDie Karten werden an dieser Station allein geprüft; was sie einlässt, wird dem Server erst "
+           "nachgetragen, wenn sie wieder teilnehmen kann.\r\n\r\nWurde dieser Rechner von einer anderen Station "
+           "kopiert, vergeben Sie ihm im Dialog \"Gemeinsame Kontrolle\" (Strg + Rechtsklick auf die "
+           "Versionsnummer im Hauptfenster) eine neue Kennung und beginnen Sie die Kontrolle neu.";
 }
 
 std::string Startmeldung(const Fehler& f) {

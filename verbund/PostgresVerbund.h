@@ -42,8 +42,12 @@ std::string StationsnameBegrenzt(std::string_view name);
 
 struct Verbundeinstellungen {
     std::string verbindung;               // libpq connection string, without a password
-    std::string station;                  // this station's name, unique among the stations of a check
+    std::string station;                  // this station's name: its label at the door and in the report
     std::chrono::milliseconds frist{300}; // longest wait of a scan for the server
+    // The station's identity, which decides whose a seat is: unique among the
+    // stations of a check, the same after a restart or a new name. Empty:
+    // "name:" + station (the companion tool's stations are named so).
+    std::string kennung;
 };
 
 class PostgresVerbund final : public Verbund {
@@ -69,6 +73,7 @@ public:
     std::optional<std::int32_t> BesucherGesamt() const override;
     bool Offline() const override;
     Schreibfehler LetzterSchreibfehler() const override;
+    std::string MeldungAbholen() override;
 
     // Waits until the queue is empty, at most `hoechstens`; true when it is.
     bool Abgleichen(std::chrono::milliseconds hoechstens);
@@ -88,7 +93,10 @@ private:
     void fehlerMerken(const Fehler& fehler);
 
     void hintergrund();
+    Verbindung hintergrundVerbinden(Fehler& fehler);
     bool anmelden(PGconn* c, Fehler& fehler);
+    bool stationAnmelden(PGconn* c, Fehler& fehler);
+    void abweisen();
     Verbindung scanVerbindung(Fehler& fehler);
     bool verlasseneBeenden(PGconn* c, Fehler& fehler);
     bool nachtragen(PGconn* c, Fehler& fehler);
@@ -96,7 +104,9 @@ private:
     bool zaehlen(PGconn* c, Fehler& fehler);
 
     const Verbundeinstellungen einstellungen_;
+    const std::string kennung_; // the station's identity
     const Kontrollangaben kontrolle_;
+    std::atomic<bool> abgewiesen_{false}; // another running station holds the identity
     std::atomic<std::int64_t> kontrolleId_{0};
     std::atomic<std::int32_t> besucher_{-1};
 
@@ -109,6 +119,7 @@ private:
     bool ende_ = false;
     bool geweckt_ = false;
     std::string letzterFehler_;
+    std::string meldungen_; // for MeldungAbholen
     const std::string schlangenpfad_;
     std::string schreibfehler_; // why the last seat could not be queued
     std::vector<int> verlassen_; // server processes of scans' connections given up mid-statement
@@ -122,6 +133,10 @@ private:
 // What the operator is to hear of a queue that was damaged or not this
 // check's (Warteschlange::Befund); empty when there is nothing.
 std::string Befundtext(const Warteschlange::Befund& befund, const std::string& pfad);
+
+// The operator's text when another running station of the check presents
+// the same identity.
+std::string Abweisungstext(const std::string& station, const std::string& kennung);
 
 // The operator's text when the shared check cannot be reached.
 std::string Startmeldung(const Fehler& fehler);

@@ -50,6 +50,33 @@ CREATE TABLE gatewardensoft.konflikt (
     PRIMARY KEY (kontrolle, vorgang)
 );
 )sql",
+    // A station is named by an identity of its own, its name is only its
+    // label: two stations with one name stay two, and a renamed station
+    // keeps its seats. What was there before belongs to "name:" + its name,
+    // the identity the companion tool gives a station by name.
+    R"sql(
+CREATE TABLE gatewardensoft.station (
+    kontrolle bigint NOT NULL,
+    kennung text NOT NULL,
+    name text NOT NULL,
+    sitzung bigint NOT NULL,
+    lebenszeichen timestamptz,
+    PRIMARY KEY (kontrolle, kennung)
+);
+ALTER TABLE gatewardensoft.platz ADD COLUMN station_kennung text;
+UPDATE gatewardensoft.platz SET station_kennung = 'name:' || station;
+ALTER TABLE gatewardensoft.platz ALTER COLUMN station_kennung SET NOT NULL;
+ALTER TABLE gatewardensoft.scan ADD COLUMN station_kennung text;
+UPDATE gatewardensoft.scan SET station_kennung = 'name:' || station;
+ALTER TABLE gatewardensoft.scan ALTER COLUMN station_kennung SET NOT NULL;
+DROP INDEX gatewardensoft.scan_station;
+CREATE INDEX scan_station ON gatewardensoft.scan (kontrolle, station_kennung, zeit);
+ALTER TABLE gatewardensoft.konflikt ADD COLUMN kennung_inhaber text, ADD COLUMN kennung_nachtrag text;
+UPDATE gatewardensoft.konflikt
+    SET kennung_inhaber = 'name:' || station_inhaber, kennung_nachtrag = 'name:' || station_nachtrag;
+ALTER TABLE gatewardensoft.konflikt ALTER COLUMN kennung_inhaber SET NOT NULL,
+    ALTER COLUMN kennung_nachtrag SET NOT NULL;
+)sql",
 };
 static_assert(std::size(Schritte) == Schemaversion);
 
@@ -77,7 +104,7 @@ std::optional<Fehler> abbrechen(PGconn* c, Fehler f, Frist frist) {
 
 } // namespace
 
-std::optional<Fehler> SchemaEinrichten(PGconn* c, Frist frist) {
+std::optional<Fehler> SchemaEinrichten(PGconn* c, Frist frist, int ziel) {
     Fehler f;
     if (!Befehle(c, "BEGIN", frist, f))
         return f;
@@ -94,18 +121,18 @@ std::optional<Fehler> SchemaEinrichten(PGconn* c, Frist frist) {
                       std::to_string(version) + "). Installieren Sie an dieser Station dieselbe Version.";
         return abbrechen(c, neuer, frist);
     }
-    if (version == Schemaversion) {
+    if (version >= ziel) {
         if (!Befehle(c, "COMMIT", frist, f))
             return f;
         return std::nullopt;
     }
-    for (int schritt = version; schritt < Schemaversion; ++schritt)
+    for (int schritt = version; schritt < ziel; ++schritt)
         if (!Befehle(c, Schritte[schritt], frist, f))
             return abbrechen(c, f, frist);
     if (!Ausfuehren(c,
                     "INSERT INTO gatewardensoft.schemaversion (version) VALUES ($1::integer) "
                     "ON CONFLICT (nur_eine_zeile) DO UPDATE SET version = EXCLUDED.version",
-                    {std::to_string(Schemaversion)}, frist, f) ||
+                    {std::to_string(ziel)}, frist, f) ||
         !Befehle(c, "COMMIT", frist, f))
         return abbrechen(c, f, frist);
     return std::nullopt;

@@ -59,6 +59,7 @@ Verbund* Stationsverbund::Starten(const Einstellungen& e, const Veranstaltung& v
     Verbundeinstellungen ve;
     ve.verbindung = e.GemeinsamVerbindung;
     ve.station = Stationsname(e);
+    ve.kennung = e.GemeinsamStationsKennung;
     ve.frist = std::chrono::milliseconds(e.GemeinsamFristMs);
     std::string meldung;
     verbund_ = KontrolleVerbinden(ve, v, k, meldung);

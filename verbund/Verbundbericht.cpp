@@ -3,6 +3,8 @@
 #include "Verbindung.h"
 #include "core/Datum.h"
 
+#include <algorithm>
+
 namespace gw::verbund {
 
 namespace {
@@ -17,21 +19,22 @@ std::string mikro(const std::string& spalte) {
     return "(extract(epoch FROM " + spalte + ") * 1000000)::bigint";
 }
 
-// One row per station that holds a seat or scanned a card.
+// One row per station that holds a seat or scanned a card, by its identity:
+// its name as it last joined the check (else as its rows have it).
 const std::string Stationen =
-    "SELECT station, sum(drin), sum(gueltig), sum(ausgetragen), sum(mehrfach), sum(scans), sum(offline), "
-    "min(erster), max(letzter) FROM ("
-    " SELECT station, count(*) AS drin, 0 AS gueltig, 0 AS ausgetragen, 0 AS mehrfach, 0 AS scans, 0 AS "
-    "offline,"
-    " NULL::bigint AS erster, NULL::bigint AS letzter"
-    " FROM gatewardensoft.platz WHERE kontrolle = $1::bigint GROUP BY station"
+    "SELECT zahlen.kennung, coalesce(min(s.name), max(zahlen.name)), sum(drin), sum(gueltig), "
+    "sum(ausgetragen), sum(mehrfach), sum(scans), sum(offline), min(erster), max(letzter) FROM ("
+    " SELECT station_kennung AS kennung, max(station) AS name, count(*) AS drin, 0 AS gueltig, "
+    "0 AS ausgetragen, 0 AS mehrfach, 0 AS scans, 0 AS offline, NULL::bigint AS erster, NULL::bigint AS letzter"
+    " FROM gatewardensoft.platz WHERE kontrolle = $1::bigint GROUP BY station_kennung"
     " UNION ALL"
-    " SELECT station, 0, count(*) FILTER (WHERE urteil = $2::text), count(*) FILTER (WHERE urteil = "
-    "$3::text),"
-    " count(*) FILTER (WHERE urteil = $4::text), count(*), count(*) FILTER (WHERE offline), " +
+    " SELECT station_kennung, max(station), 0, count(*) FILTER (WHERE urteil = $2::text), "
+    "count(*) FILTER (WHERE urteil = $3::text), count(*) FILTER (WHERE urteil = $4::text), count(*), "
+    "count(*) FILTER (WHERE offline), " +
     mikro("min(zeit)") + ", " + mikro("max(zeit)") +
-    " FROM gatewardensoft.scan WHERE kontrolle = $1::bigint GROUP BY station"
-    ") AS zahlen GROUP BY station ORDER BY station";
+    " FROM gatewardensoft.scan WHERE kontrolle = $1::bigint GROUP BY station_kennung"
+    ") AS zahlen LEFT JOIN gatewardensoft.station s ON s.kontrolle = $1::bigint AND s.kennung = zahlen.kennung "
+    "GROUP BY zahlen.kennung ORDER BY 2, 1";
 
 const std::string Konflikte = "SELECT platz, nummer, station_inhaber, " + mikro("zeit_inhaber") +
                               ", station_nachtrag, " + mikro("zeit_nachtrag") +
@@ -96,20 +99,29 @@ std::optional<Verbundbericht> VerbundberichtAbfragen(const std::string& verbindu
         return fehlschlag(f);
 
     Verbundbericht b;
+    std::vector<std::string> kennungen;
     for (int i = 0; i < PQntuples(stationen.get()); ++i) {
         const PGresult* r = stationen.get();
         Stationszahlen s;
-        s.station = text(r, i, 0);
-        s.drin = zahl32(r, i, 1);
-        s.eingelassen = zahl32(r, i, 2);
-        s.ausgetragen = zahl32(r, i, 3);
-        s.mehrfach = zahl32(r, i, 4);
-        s.scans = zahl32(r, i, 5);
-        s.offline = zahl32(r, i, 6);
-        s.ersterScan = zeitpunkt(r, i, 7);
-        s.letzterScan = zeitpunkt(r, i, 8);
+        kennungen.push_back(text(r, i, 0));
+        s.station = text(r, i, 1);
+        s.drin = zahl32(r, i, 2);
+        s.eingelassen = zahl32(r, i, 3);
+        s.ausgetragen = zahl32(r, i, 4);
+        s.mehrfach = zahl32(r, i, 5);
+        s.scans = zahl32(r, i, 6);
+        s.offline = zahl32(r, i, 7);
+        s.ersterScan = zeitpunkt(r, i, 8);
+        s.letzterScan = zeitpunkt(r, i, 9);
         b.stationen.push_back(std::move(s));
     }
+    // Two stations of one name are told apart by their identities.
+    std::vector<std::string> namen;
+    for (const Stationszahlen& s : b.stationen)
+        namen.push_back(s.station);
+    for (std::size_t i = 0; i < b.stationen.size(); ++i)
+        if (std::count(namen.begin(), namen.end(), namen[i]) > 1)
+            b.stationen[i].station += " (" + kennungen[i] + ")";
     for (int i = 0; i < PQntuples(konflikte.get()); ++i) {
         const PGresult* r = konflikte.get();
         Platzkonflikt p;

@@ -1,6 +1,7 @@
 #include "windows/Fensterverbund.h"
 
 #include "app/Anwendung.h"
+#include "app/EinstellungenLaden.h"
 #include "app/fMain.h"
 #include "core/VeranstaltungLaden.h"
 #include "core/Verbund.h"
@@ -101,6 +102,12 @@ void Fensterverbund::HauptfensterZeigen() { checkeranschluss_.HauptfensterZeigen
 void Fensterverbund::CheckerUebernehmen(bool mehrereEingaenge) {
     fChecker& checker = Checker();
     Verbund* verbund = nullptr;
+    if (verbunddienst_ && !app_.einstellungen.GemeinsamVerbindung.empty() &&
+        !StationskennungSichern(reg_, app_.einstellungen))
+        app_.bediener().melden({"Die Kennung dieser Station für die gemeinsame Kontrolle kann nicht gespeichert "
+                                "werden. Sie gilt, bis das Programm beendet wird; danach hielten die anderen "
+                                "Eingänge die Plätze dieser Station für die einer anderen.",
+                                "Gemeinsame Kontrolle", Knoepfe::Ok, Symbol::Ausrufezeichen, Antwort::Ok});
     if (verbunddienst_)
         verbund = verbunddienst_->Starten(app_.einstellungen, app_.veranstaltung, app_.kontrolle);
     checker.setVerbund(verbund);

@@ -21,8 +21,9 @@ void Schriftfarbe(QLabel& l, const QColor& farbe) {
 
 } // namespace
 
-Verbundanzeige::Verbundanzeige(QWidget& besucherRahmen, QWidget& fensterRahmen, QObject* eltern)
-    : QObject(eltern) {
+Verbundanzeige::Verbundanzeige(QWidget& besucherRahmen, QWidget& fensterRahmen, QObject* eltern,
+                               std::function<void(const std::string&)> melden)
+    : QObject(eltern), melden_(std::move(melden)) {
     labBesucherGesamt_ = Textlabel(QString(), &besucherRahmen);
     labBesucherGesamt_->setObjectName(QStringLiteral("labBesucherGesamt"));
     labBesucherGesamt_->setGeometry(136, 74, 90, 18);
@@ -47,7 +48,7 @@ Verbundanzeige::Verbundanzeige(QWidget& besucherRahmen, QWidget& fensterRahmen, 
     connect(TimerVerbund_, &QTimer::timeout, this, &Verbundanzeige::Auffrischen);
 }
 
-void Verbundanzeige::setVerbund(const Verbund* verbund) {
+void Verbundanzeige::setVerbund(Verbund* verbund) {
     verbund_ = verbund;
     labBesucherGesamt_->setVisible(verbund_ != nullptr);
     labVerbund_->setVisible(verbund_ != nullptr);
@@ -76,6 +77,8 @@ void Verbundanzeige::Auffrischen() {
             QStringLiteral("Gemeinsame Kontrolle: Die Station ist mit dem Server verbunden."));
         Schriftfarbe(*labVerbund_, Grau);
     }
+    if (const std::string meldung = verbund_->MeldungAbholen(); !meldung.empty() && melden_)
+        melden_(meldung);
 }
 
 } // namespace gw

@@ -237,7 +237,9 @@ void fChecker::Aufbauen() {
     TimerDatum_ = new QTimer(this);
     TimerDatum_->setObjectName(QStringLiteral("TimerDatum"));
     TimerDatum_->start(UhrIntervall);
-    verbundanzeige_ = new Verbundanzeige(*fraVeranstaltung_, *fraFenster_, this);
+    verbundanzeige_ = new Verbundanzeige(*fraVeranstaltung_, *fraFenster_, this, [this](const std::string& text) {
+        app_.bediener().melden({text, "Gemeinsame Kontrolle", Knoepfe::Ok, Symbol::Ausrufezeichen, Antwort::Ok});
+    });
 
     // Only the scanner's text box takes the keyboard focus: a click on any
     // other control leaves it there, so no scanned digit lands elsewhere.

@@ -65,6 +65,15 @@ fVerbund::fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefu
     txtStation_->setPlaceholderText(Q(verbund::Stationsname(ohneName)));
     txtStation_->setMaxLength(static_cast<int>(verbund::LaengsterStationsname));
     formular->addRow(Textlabel(QStringLiteral("Name dieser Station:")), txtStation_);
+    kennung_ = e.GemeinsamStationsKennung;
+    labKennung_ = Benannt(Textlabel(), "labKennung");
+    labKennung_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* cmdNeueKennung = Benannt(new QPushButton(QStringLiteral("Neue Kennung")), "cmdNeueKennung");
+    auto* kennungszeile = new QHBoxLayout;
+    kennungszeile->addWidget(labKennung_, 1);
+    kennungszeile->addWidget(cmdNeueKennung);
+    formular->addRow(Textlabel(QStringLiteral("Kennung dieser Station:")), kennungszeile);
+    KennungZeigen();
     spnFrist_ = Benannt(new QSpinBox, "spnFrist");
     spnFrist_->setRange(GemeinsamFristMin, GemeinsamFristMax);
     spnFrist_->setSingleStep(50);
@@ -93,6 +102,7 @@ fVerbund::fVerbund(Anwendung& app, cRegSettings& reg, Verbindungspruefung pruefu
     spalte->addWidget(knoepfe);
 
     connect(cmdTesten_, &QPushButton::clicked, this, &fVerbund::cmdTesten_Click);
+    connect(cmdNeueKennung, &QPushButton::clicked, this, &fVerbund::cmdNeueKennung_Click);
     connect(cmdOK, &QPushButton::clicked, this, &fVerbund::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -142,6 +152,24 @@ void fVerbund::ErgebnisZeigen(const QString& text) {
     adjustSize();
 }
 
+void fVerbund::KennungZeigen() {
+    labKennung_->setText(kennung_.empty() ? QStringLiteral("(wird beim ersten Start vergeben)") : Q(kennung_));
+}
+
+// Only for a computer copied from another station: both would present one
+// identity, and the check refuses the second.
+void fVerbund::cmdNeueKennung_Click() {
+    const Antwort a = app_.bediener().melden(
+        {"Diese Station bekommt eine neue Kennung. Das ist nur nötig, wenn ihr Rechner von einer anderen "
+         "Station kopiert wurde: Plätze, die sie in einer laufenden gemeinsamen Kontrolle hält, bleiben bei der "
+         "alten Kennung.\r\n\r\nNeue Kennung vergeben?",
+         "Gemeinsame Kontrolle", Knoepfe::JaNeinAbbrechen, Symbol::Frage, Antwort::Nein});
+    if (a != Antwort::Ja)
+        return;
+    kennung_ = NeueStationskennung();
+    KennungZeigen();
+}
+
 void fVerbund::cmdOK_Click() {
     if (const auto fehler = angabeFehler()) {
         app_.bediener().melden(
@@ -153,6 +181,9 @@ void fVerbund::cmdOK_Click() {
     e.GemeinsamVerbindung = txtVerbindung_->text().trimmed().toStdString();
     e.GemeinsamStation = txtStation_->text().trimmed().toStdString();
     e.GemeinsamFristMs = spnFrist_->value();
+    e.GemeinsamStationsKennung = kennung_;
+    if (!e.GemeinsamVerbindung.empty() && e.GemeinsamStationsKennung.empty())
+        e.GemeinsamStationsKennung = NeueStationskennung();
     if (!GemeinsameKontrolleSpeichern(reg_, e))
         app_.bediener().melden(
             {"Die Einstellungen der gemeinsamen Kontrolle können nicht gespeichert werden. Sie "

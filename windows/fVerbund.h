@@ -4,8 +4,10 @@
 // PostgreSQL connection string (a password never goes into it), the
 // station's name among the doors (empty: the host name) and how long a scan
 // may wait for the server; "Verbindung testen" tries the connection without
-// holding up the window. OK keeps the three values in the settings store;
-// an empty connection string makes the station check alone again.
+// holding up the window. The station's identity is shown, and "Neue Kennung"
+// gives a copied computer one of its own. OK keeps the values in the settings
+// store (with an identity, made now if there is none); an empty connection
+// string makes the station check alone again.
 
 #include <QDialog>
 #include <chrono>
@@ -38,11 +40,13 @@ public:
 
 public slots:
     void cmdTesten_Click();
+    void cmdNeueKennung_Click();
     void cmdOK_Click();
 
 private:
     std::optional<std::string> angabeFehler() const;
     void ErgebnisZeigen(const QString& text);
+    void KennungZeigen();
     void testergebnis(const std::optional<std::string>& fehler);
 
     Anwendung& app_;
@@ -53,6 +57,8 @@ private:
     QSpinBox* spnFrist_;
     QPushButton* cmdTesten_;
     QLabel* labTest_;
+    QLabel* labKennung_;
+    std::string kennung_; // the identity OK keeps
 };
 
 } // namespace gw

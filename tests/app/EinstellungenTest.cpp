@@ -215,6 +215,27 @@ TEST_F(Einstellungsspeicher, GemeinsameKontrolleKommtZurueckUndIhreFristBleibtIm
     }
 }
 
+// The station's identity in shared checks is made once and kept; one that
+// is no identity of this program (edited by hand) is made anew.
+TEST_F(Einstellungsspeicher, DieStationskennungWirdEinmalVergebenUndBehalten) {
+    Einstellungen e;
+    EinstellungenLaden(reg, e);
+    EXPECT_EQ(e.GemeinsamStationsKennung, "");
+    ASSERT_TRUE(StationskennungSichern(reg, e));
+    const std::string kennung = e.GemeinsamStationsKennung;
+    EXPECT_EQ(kennung.size(), 36u); // a UUID
+    Einstellungen neu;
+    EinstellungenLaden(reg, neu);
+    EXPECT_EQ(neu.GemeinsamStationsKennung, kennung);
+    ASSERT_TRUE(StationskennungSichern(reg, neu));
+    EXPECT_EQ(neu.GemeinsamStationsKennung, kennung);
+    EXPECT_NE(NeueStationskennung(), kennung);
+
+    ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regSharedStationId"), QString(65, QLatin1Char('x'))));
+    EinstellungenLaden(reg, neu);
+    EXPECT_EQ(neu.GemeinsamStationsKennung, "");
+}
+
 TEST(Zahlwert, LiestDieFuehrendeZahlWieEinstellungenSieMeinen) {
     struct Fall {
         const char* text;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gw::test {
@@ -19,6 +20,7 @@ public:
     std::optional<std::int32_t> besucher;
     bool offline = false;
     Schreibfehler schreibfehler;
+    std::string meldung; // handed out once by MeldungAbholen
 
     Verbundantwort PlatzBeanspruchen(std::int32_t platz, std::string_view nummer) override {
         aufrufe_.push_back("Anspruch " + std::to_string(platz) + " " + std::string(nummer));
@@ -39,6 +41,7 @@ public:
     std::optional<std::int32_t> BesucherGesamt() const override { return besucher; }
     bool Offline() const override { return offline; }
     Schreibfehler LetzterSchreibfehler() const override { return schreibfehler; }
+    std::string MeldungAbholen() override { return std::exchange(meldung, {}); }
 
 private:
     Verbundantwort antwort() {

@@ -345,6 +345,61 @@ TEST_F(GemeinsamerCheck, EineRiesigeWarteschlangeHaeltDieStationNichtAuf) {
     EXPECT_EQ(drin(), "40 Nord,41 Nord");
 }
 
+// Two running stations presenting one identity (a computer copied from
+// another, one name given twice) are not one station: the second is refused,
+// checks alone and takes nothing of the first's seats; given an identity of
+// its own, it sends what it decided, and a seat let in at both is a conflict.
+TEST_F(GemeinsamerCheck, ZweiStationenMitEinemNamenSindNichtEine) {
+    Kindprozess nord(aufruf(tueren[0]));
+    ASSERT_TRUE(nord.schreiben(karte(50) + "\n"));
+    ASSERT_EQ(nord.zeileLesen(), Gueltig);
+
+    Tuer kopie = tueren[1];
+    kopie.name = "Nord";
+    {
+        Kindprozess zweite(aufruf(kopie));
+        ASSERT_TRUE(zweite.schreiben(karte(50) + "\n" + karte(51) + "\n"));
+        EXPECT_EQ(zweite.zeileLesen(), Gueltig); // decided alone
+        EXPECT_EQ(zweite.zeileLesen(), Gueltig);
+        zweite.eingabeSchliessen();
+        EXPECT_EQ(zweite.warten(), 0);
+        EXPECT_NE(zweite.fehlerausgabe().find(
+                      "Diese Station wird von der gemeinsamen Kontrolle abgewiesen: Eine andere Station nimmt mit "
+                      "derselben Kennung teil (Station \"Nord\", Kennung name:Nord)."),
+                  std::string::npos);
+    }
+    ASSERT_TRUE(nord.schreiben(karte(52) + "\n"));
+    EXPECT_EQ(nord.zeileLesen(), Gueltig);
+    nord.eingabeSchliessen();
+    EXPECT_EQ(nord.warten(), 0);
+    const std::string inhaber = "SELECT string_agg(platz || ' ' || station_kennung, ',' ORDER BY platz) "
+                                "FROM gatewardensoft.platz";
+    EXPECT_EQ(sql(inhaber), "50 name:Nord,52 name:Nord");
+
+    const Lauf eigene = Ausfuehren(aufruf(kopie, {"--station-id", "tuer-sued"}), "");
+    EXPECT_EQ(eigene.rc, 0);
+    EXPECT_EQ(eigene.fehler, "");
+    EXPECT_EQ(sql(inhaber), "50 name:Nord,51 tuer-sued,52 name:Nord");
+    EXPECT_EQ(sql("SELECT platz || ' ' || kennung_inhaber || ' ' || kennung_nachtrag FROM gatewardensoft.konflikt"),
+              "50 name:Nord tuer-sued");
+}
+
+// The identity decides whose a seat is; the name is its label.
+TEST_F(GemeinsamerCheck, EineUmbenannteStationBehaeltIhrePlaetze) {
+    const std::vector<std::string> kennung{"--station-id", "tuer-1"};
+    EXPECT_EQ(Ausfuehren(aufruf(tueren[0], kennung), karte(60) + "\n" + karte(61) + "\n").aus,
+              Gueltig + "\n" + Gueltig + "\n");
+    Tuer umbenannt = tueren[0];
+    umbenannt.name = "Nordost";
+    std::vector<std::string> ausgang = kennung;
+    ausgang.push_back("--exit");
+    EXPECT_EQ(Ausfuehren(aufruf(umbenannt, ausgang), karte(60) + "\n").aus,
+              "Karte ausgetragen\tDie Karten wurde ausgetragen und kann erneut benutzt werden.\t1\n");
+    EXPECT_EQ(drin(), "61 Nordost");
+    EXPECT_EQ(Ausfuehren(aufruf(umbenannt, kennung), karte(60) + "\n").aus, Gueltig + "\n");
+    EXPECT_EQ(drin(), "60 Nordost,61 Nordost");
+}
+
 TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {
     sql("GRANT ALL ON DATABASE " + datenbank + " TO kasse");
     const std::string kasse = verbindung + " user=kasse";

@@ -34,7 +34,7 @@ protected:
                                              Dateischicht& datei = SystemDateischicht()) {
         static int nummer = 0;
         std::string m;
-        auto s = PostgresVerbund::Starten({anders.value_or(verbindung), name, frist}, kontrolle,
+        auto s = PostgresVerbund::Starten({anders.value_or(verbindung), name, frist, {}}, kontrolle,
                                           ordner.pfad("station" + std::to_string(++nummer) + ".warteschlange"), m,
                                           datei);
         if (meldung)
@@ -61,21 +61,67 @@ TEST_F(Gemeinsam, TabellenEntstehenEinmalAuchWennVieleStationenZugleichStarten) 
         t.join();
     for (const std::string& f : fehler)
         EXPECT_EQ(f, "");
-    EXPECT_EQ(sql("SELECT string_agg(version::text, ',') FROM gatewardensoft.schemaversion"), "1");
+    EXPECT_EQ(sql("SELECT string_agg(version::text, ',') FROM gatewardensoft.schemaversion"), "2");
     EXPECT_EQ(sql("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables "
                   "WHERE table_schema = 'gatewardensoft'"),
-              "konflikt,kontrolle,platz,scan,schemaversion");
+              "konflikt,kontrolle,platz,scan,schemaversion,station");
 
     // Tables of a newer program are left alone.
-    sql("UPDATE gatewardensoft.schemaversion SET version = 2");
+    sql("UPDATE gatewardensoft.schemaversion SET version = 3");
     Fehler f;
     const Verbindung c = Verbinden(verbindung, FristIn(10s), f);
     ASSERT_TRUE(c) << f.meldung;
     const auto schema = SchemaEinrichten(c.get(), FristIn(10s));
     ASSERT_TRUE(schema);
     EXPECT_EQ(schema->grund,
-              "Die Datenbank wurde von einer neueren Programmversion eingerichtet (Version 2). "
+              "Die Datenbank wurde von einer neueren Programmversion eingerichtet (Version 3). "
               "Installieren Sie an dieser Station dieselbe Version.");
+}
+
+// Tables of the first version (stations named by their names only) are
+// brought up to date: what was there belongs to "name:" + the name.
+TEST_F(Gemeinsam, AlteTabellenWerdenHeraufgesetzt) {
+    {
+        Fehler f;
+        const Verbindung c = Verbinden(verbindung, FristIn(10s), f);
+        ASSERT_TRUE(c) << f.meldung;
+        ASSERT_FALSE(SchemaEinrichten(c.get(), FristIn(10s), 1));
+    }
+    sql("INSERT INTO gatewardensoft.kontrolle (kennung, veranstaltung, auffuehrung) VALUES ('" + kontrolle.kennung +
+        "', 'Gala', 'Abend')");
+    sql("INSERT INTO gatewardensoft.platz SELECT id, 3, 'Tür A', now(), 'karte 3' FROM gatewardensoft.kontrolle");
+    sql("INSERT INTO gatewardensoft.scan SELECT id, 7, 'Tür A', now(), 'karte 3', 'Karte gültig', 0, false "
+        "FROM gatewardensoft.kontrolle");
+    auto a = station("Tür A");
+    EXPECT_EQ(sql("SELECT version FROM gatewardensoft.schemaversion"), "2");
+    EXPECT_EQ(sql("SELECT station_kennung FROM gatewardensoft.scan"), "name:Tür A");
+    // The companion tool's station of that name holds its seat as before.
+    EXPECT_EQ(a->PlatzFreigeben(3, "karte 3"), Verbundantwort::Erteilt);
+    EXPECT_EQ(sql("SELECT count(*) FROM gatewardensoft.platz"), "0");
+}
+
+// The report counts per station identity; two of one name are told apart.
+TEST_F(Gemeinsam, DerBerichtZaehltJeStationNichtJeName) {
+    std::string m;
+    auto eins = PostgresVerbund::Starten({verbindung, "Tür A", 300ms, "eins"}, kontrolle, ordner.pfad("1.w"), m);
+    auto zwei = PostgresVerbund::Starten({verbindung, "Tür A", 300ms, "zwei"}, kontrolle, ordner.pfad("2.w"), m);
+    ASSERT_EQ(eins->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
+    ASSERT_EQ(zwei->PlatzBeanspruchen(2, "karte 2"), Verbundantwort::Erteilt);
+    ASSERT_EQ(zwei->PlatzBeanspruchen(3, "karte 3"), Verbundantwort::Erteilt);
+    // One's break frees only its own seats.
+    ASSERT_EQ(eins->AlleFreigeben(), Verbundantwort::Erteilt);
+    const auto bericht = VerbundberichtAbfragen(verbindung, kontrolle.kennung, 3s);
+    ASSERT_TRUE(bericht);
+    ASSERT_EQ(bericht->stationen.size(), 1u); // the first holds nothing and scanned nothing
+    EXPECT_EQ(bericht->stationen[0].station, "Tür A");
+    EXPECT_EQ(bericht->stationen[0].drin, 2);
+    eins->ScanMelden("karte 1", "Karte gültig", 0);
+    ASSERT_TRUE(eins->Abgleichen(5s));
+    const auto beide = VerbundberichtAbfragen(verbindung, kontrolle.kennung, 3s);
+    ASSERT_TRUE(beide);
+    ASSERT_EQ(beide->stationen.size(), 2u);
+    EXPECT_EQ(beide->stationen[0].station, "Tür A (eins)");
+    EXPECT_EQ(beide->stationen[1].station, "Tür A (zwei)");
 }
 
 TEST_F(Gemeinsam, EinPlatzGehoertHoechstensEinerStation) {
@@ -240,8 +286,10 @@ TEST_F(Gemeinsam, DerBerichtNenntJedeStationUndJedenKonflikt) {
     b->ScanMelden("12", "Zahl ist nicht 14stellig", 0);
     ASSERT_TRUE(a->Abgleichen(5s) && b->Abgleichen(5s));
     const std::int64_t inhaber = 1'767'261'600'000'000; // 2026-01-01 10:00 UTC
-    sql("INSERT INTO gatewardensoft.konflikt SELECT id, 42, 2, 'karte 2', 'Tür A', timestamptz 'epoch' + " +
-        std::to_string(inhaber) + " * interval '1 microsecond', 'Tür B', timestamptz 'epoch' + " +
+    sql("INSERT INTO gatewardensoft.konflikt (kontrolle, vorgang, platz, nummer, kennung_inhaber, station_inhaber, "
+        "zeit_inhaber, kennung_nachtrag, station_nachtrag, zeit_nachtrag) SELECT id, 42, 2, 'karte 2', 'name:Tür A', "
+        "'Tür A', timestamptz 'epoch' + " +
+        std::to_string(inhaber) + " * interval '1 microsecond', 'name:Tür B', 'Tür B', timestamptz 'epoch' + " +
         std::to_string(inhaber + 90'000'000) + " * interval '1 microsecond' FROM gatewardensoft.kontrolle");
 
     const auto bericht = VerbundberichtAbfragen(verbindung, kennung, 3s);
@@ -292,13 +340,22 @@ TEST_F(Gemeinsam, DieStationStartetNurWasEingestelltIst) {
 
     e.GemeinsamVerbindung = verbindung;
     e.GemeinsamStation = "Kasse 3";
+    e.GemeinsamStationsKennung = "5f0c-kasse";
     Verbund* verbund = dienst.Starten(e, v, k);
     ASSERT_NE(verbund, nullptr);
     EXPECT_EQ(bediener.meldungen.size(), 1u);
     EXPECT_EQ(verbund->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Erteilt);
     verbund->ScanMelden("karte 4", "Karte gültig", 0);
     dienst.Beenden(); // the log line reaches the server before the connection closes
-    EXPECT_EQ(sql("SELECT station || ' ' || nummer FROM gatewardensoft.scan"), "Kasse 3 karte 4");
+    EXPECT_EQ(sql("SELECT station_kennung || ' ' || station || ' ' || nummer FROM gatewardensoft.scan"),
+              "5f0c-kasse Kasse 3 karte 4");
+    // Renamed, the station still holds its seat: its exit frees it.
+    e.GemeinsamStation = "Kasse Ost";
+    verbund = dienst.Starten(e, v, k);
+    EXPECT_EQ(verbund->PlatzFreigeben(4, "karte 4"), Verbundantwort::Erteilt);
+    EXPECT_EQ(verbund->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Erteilt);
+    dienst.Beenden();
+    EXPECT_EQ(sql("SELECT station_kennung || ' ' || station FROM gatewardensoft.platz"), "5f0c-kasse Kasse Ost");
     const auto bericht = dienst.Bericht(e, v, k);
     ASSERT_TRUE(bericht);
     ASSERT_EQ(bericht->stationen.size(), 1u);

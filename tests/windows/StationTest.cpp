@@ -263,6 +263,9 @@ private slots:
                               QStringLiteral("Gatewardensoft"));
         QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regSharedStation")).toString(),
                  QStringLiteral("Tür Nord"));
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regSharedStationId")).toString(),
+                 QString::fromStdString(app.einstellungen.GemeinsamStationsKennung));
+        QCOMPARE(app.einstellungen.GemeinsamStationsKennung.size(), std::size_t{36});
 
         const std::string pfad = daten_.filePath(QStringLiteral("Verbund.gwd")).toStdString();
         QVERIFY(VeranstaltungsdateiSchreiben(DemoVeranstaltung(uhr_.zeit), "5.09", pfad));

@@ -528,6 +528,14 @@ private slots:
         QVERIFY(schrift != fChecker::Hellrot && schrift != fChecker::Dunkelrot); // calm, no alarm
         QVERIFY(!el<QLabel>("labVerbund")->font().bold());
 
+        // What the Verbund has to tell comes once, as a message.
+        const std::size_t vorher = t->bediener.meldungen.size();
+        verbund.meldung = "Diese Station wird von der gemeinsamen Kontrolle abgewiesen.";
+        QTRY_COMPARE_WITH_TIMEOUT(t->bediener.meldungen.size(), vorher + 1, 2500);
+        QCOMPARE(t->bediener.meldungen.back().text, std::string("Diese Station wird von der gemeinsamen Kontrolle "
+                                                                "abgewiesen."));
+        QCOMPARE(t->bediener.meldungen.back().titel, std::string("Gemeinsame Kontrolle"));
+
         aufrufe.clear();
         t->bediener.antworten.push_back(Antwort::Ja);
         QTest::mouseClick(el("cmdNachPause"), Qt::LeftButton);

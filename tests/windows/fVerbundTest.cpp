@@ -119,6 +119,33 @@ private slots:
         QCOMPARE(gespeichert().GemeinsamVerbindung, std::string());
     }
 
+    // The identity is made once, shown, and new only on request (a copied
+    // computer); the name has a sane length.
+    void kennungWirdEinmalVergebenUndNurAufWunschNeu() {
+        oeffnen();
+        QCOMPARE(el<QLabel>("labKennung")->text(), QStringLiteral("(wird beim ersten Start vergeben)"));
+        QCOMPARE(el<QLineEdit>("txtStation")->maxLength(), 64);
+        setzen("host=saal");
+        ok();
+        const std::string kennung = gespeichert().GemeinsamStationsKennung;
+        QCOMPARE(kennung.size(), std::size_t{36});
+
+        oeffnen();
+        QCOMPARE(el<QLabel>("labKennung")->text(), QString::fromStdString(kennung));
+        bediener_.antworten = {Antwort::Nein};
+        QTest::mouseClick(el("cmdNeueKennung"), Qt::LeftButton);
+        QCOMPARE(el<QLabel>("labKennung")->text(), QString::fromStdString(kennung));
+        QCOMPARE(bediener_.meldungen.back().knoepfe, Knoepfe::JaNeinAbbrechen);
+        QCOMPARE(bediener_.meldungen.back().vorauswahl, Antwort::Nein);
+        bediener_.antworten = {Antwort::Ja};
+        QTest::mouseClick(el("cmdNeueKennung"), Qt::LeftButton);
+        const QString neu = el<QLabel>("labKennung")->text();
+        QVERIFY(neu != QString::fromStdString(kennung));
+        QCOMPARE(gespeichert().GemeinsamStationsKennung, kennung); // kept only by OK
+        ok();
+        QCOMPARE(QString::fromStdString(gespeichert().GemeinsamStationsKennung), neu);
+    }
+
     void keinPasswortUndNurLesbareAngabenInDenEinstellungen_data() {
         QTest::addColumn<QString>("verbindung");
         QTest::addColumn<QString>("meldung");
