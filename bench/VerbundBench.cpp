@@ -13,8 +13,13 @@
 //   server holds exactly that station for it.
 //
 //   Also: what one count across stations costs on the full check.
+// Both phases run once for each way a claim is kept safe from a crash of
+// the server (Sicherung), side by side on the same server, each on a check
+// of its own: without waiting and kept until confirmed (the stations' way),
+// waiting for the disk, and without either (the figure before re-assertion).
 // Not part of the tests; run on demand:
 //   bench_verbund [--stationen N] [--sekunden S] [--verbindung CONNINFO]
+//                 [--sicherung alle|nachtragen|dauerhaft|ohne]
 // Without --verbindung it sets up its own cluster (fsync on, as a venue's
 // server has it) in a temporary folder.
 
@@ -88,18 +93,21 @@ void zeigen(const char* titel, const Messung& m, double sekunden) {
                 m.offline);
 }
 
-int ausfuehren(int stationen, int sekunden, std::string verbindung) {
-    std::unique_ptr<test::Testdatenbank> server;
-    if (verbindung.empty()) {
-        server =
-            std::make_unique<test::Testdatenbank>(test::Testdatenbank::Optionen{true, 4 * stationen + 20});
-        if (!server->bereit()) {
-            std::fprintf(stderr, "no test server: %s\n", server->fehler.c_str());
-            return 1;
-        }
-        verbindung = server->verbindung();
+const char* Name(verbund::Sicherung s) {
+    switch (s) {
+    case verbund::Sicherung::Nachtragen:
+        return "nachtragen (claims without waiting, kept until confirmed)";
+    case verbund::Sicherung::Dauerhaft:
+        return "dauerhaft (claims wait for the disk)";
+    default:
+        return "ohne (claims without waiting, not kept)";
     }
-    const Veranstaltung v = GroessteVeranstaltung();
+}
+
+int lauf(int stationen, int sekunden, const std::string& verbindung, verbund::Sicherung sicherung) {
+    Veranstaltung v = GroessteVeranstaltung();
+    v.Name += std::string(" / ") + Name(sicherung); // a check of its own
+    std::printf("\n== %s\n", Name(sicherung));
     const int plaetze = v.platzAnzahl();
     const auto kontrolle = verbund::KontrollangabenBilden(v, 0);
     std::string ordner = (std::filesystem::temp_directory_path() / "gw-bench-XXXXXX").string();
@@ -110,7 +118,7 @@ int ausfuehren(int stationen, int sekunden, std::string verbindung) {
     for (int i = 0; i < stationen; ++i) {
         std::string meldung;
         tueren.push_back(verbund::PostgresVerbund::Starten(
-            {verbindung, "Tür " + std::to_string(i + 1), 300ms, {}}, kontrolle,
+            {verbindung, "Tür " + std::to_string(i + 1), 300ms, {}, sicherung}, kontrolle,
             ordner + "/tuer" + std::to_string(i) + ".warteschlange", meldung));
         if (!tueren.back() || !meldung.empty()) {
             std::fprintf(stderr, "station %d: %s\n", i + 1, meldung.c_str());
@@ -233,8 +241,7 @@ int ausfuehren(int stationen, int sekunden, std::string verbindung) {
     for (auto& t : tueren)
         t->Abgleichen(60s);
 
-    std::printf("%d stations, event of %d seats, server %s\n", stationen, plaetze,
-                server ? "of this bench (fsync on)" : "as given");
+    std::printf("%d stations, event of %d seats\n", stationen, plaetze);
     zeigen("doors", tuerGesamt, tuerSekunden);
     zeigen("rush ", ansturmGesamt, ansturmSekunden);
 
@@ -291,8 +298,9 @@ int ausfuehren(int stationen, int sekunden, std::string verbindung) {
 } // namespace gw
 
 int main(int argc, char** argv) {
+    using gw::verbund::Sicherung;
     int stationen = 40, sekunden = 30;
-    std::string verbindung;
+    std::string verbindung, sicherung = "alle";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--stationen")
@@ -301,6 +309,24 @@ int main(int argc, char** argv) {
             sekunden = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--verbindung")
             verbindung = argv[i + 1];
+        else if (a == "--sicherung")
+            sicherung = argv[i + 1];
     }
-    return gw::ausfuehren(stationen, sekunden, verbindung);
+    std::unique_ptr<gw::test::Testdatenbank> server;
+    if (verbindung.empty()) {
+        server = std::make_unique<gw::test::Testdatenbank>(
+            gw::test::Testdatenbank::Optionen{true, 4 * stationen + 20});
+        if (!server->bereit()) {
+            std::fprintf(stderr, "no test server: %s\n", server->fehler.c_str());
+            return 1;
+        }
+        verbindung = server->verbindung();
+    }
+    std::printf("server %s\n", server ? "of this bench (fsync on)" : "as given");
+    int fehler = 0;
+    for (const auto& [name, s] : {std::pair{"ohne", Sicherung::Ohne}, std::pair{"nachtragen", Sicherung::Nachtragen},
+                                  std::pair{"dauerhaft", Sicherung::Dauerhaft}})
+        if (sicherung == "alle" || sicherung == name)
+            fehler |= gw::lauf(stationen, sekunden, verbindung, s);
+    return fehler;
 }

@@ -169,6 +169,7 @@ int BefehlCheck(const Aufruf& aufruf) {
 
     if (gemeinsam)
         meldungAusgeben(*gemeinsam, aufruf.fehler);
+    // A server that is away gets no wait: the queue keeps it for the next start.
     if (gemeinsam && !gemeinsam->Abgleichen(Abgleichfrist))
         aufruf.fehler
             << "Noch nicht alles ist beim Server der gemeinsamen Kontrolle angekommen; der Rest wird beim "

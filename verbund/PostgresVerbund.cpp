@@ -3,6 +3,8 @@
 #include "Schema.h"
 
 #include <algorithm>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <utility>
 
 namespace gw::verbund {
@@ -22,7 +24,7 @@ std::string zeit(int parameter) {
 // The seat becomes this station's unless another holds it. A seat this
 // station already holds is taken again (after its own re-admission, or a
 // claim whose answer was lost on the way).
-std::string beanspruchen(const char* woher) {
+std::string beanspruchen(const std::string& woher) {
     return "INSERT INTO gatewardensoft.platz AS p (kontrolle, platz, station_kennung, station, zeit, nummer) "
            "SELECT $1::bigint, $2::integer, $3::text, $4::text, " +
            zeit(5) + ", $6::text FROM " + woher +
@@ -38,20 +40,21 @@ std::string beanspruchen(const char* woher) {
 // does so within a fraction of a second at the latest). Being part of the
 // statement, the setting holds for this transaction only, and the statement
 // runs through a transaction-pooling PgBouncer as well.
-const std::string Anspruch =
-    beanspruchen("(SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten");
+// (The setting is a parameter: "on" for stations whose claims wait, Sicherung::Dauerhaft.)
+std::string warten(int parameter) {
+    return "(SELECT set_config('synchronous_commit', $" + std::to_string(parameter) + "::text, true)) AS warten";
+}
+const std::string Anspruch = beanspruchen(warten(7));
 
 // Only this station's own seat is freed: a seat another station holds was
 // let in there.
-const std::string Freigabe = "DELETE FROM gatewardensoft.platz "
-                             "USING (SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten "
-                             "WHERE kontrolle = $1::bigint AND platz = $2::integer AND station_kennung = $3::text "
+const std::string Freigabe = "DELETE FROM gatewardensoft.platz USING " + warten(4) +
+                             " WHERE kontrolle = $1::bigint AND platz = $2::integer AND station_kennung = $3::text "
                              "RETURNING 1";
 
 // After a break every card may come in once more: the station's seats go.
-const std::string AllesFrei = "DELETE FROM gatewardensoft.platz "
-                              "USING (SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten "
-                              "WHERE kontrolle = $1::bigint AND station_kennung = $2::text";
+const std::string AllesFrei = "DELETE FROM gatewardensoft.platz USING " + warten(3) +
+                              " WHERE kontrolle = $1::bigint AND station_kennung = $2::text";
 
 // What the background sends from the queue, with waiting commits: a release
 // decided offline, and a claim decided offline, which records a conflict
@@ -102,8 +105,12 @@ const std::string Anmeldung =
     "AND station_kennung = $2::text AND station <> $3::text AND EXISTS (SELECT 1 FROM anmeldung)) "
     "SELECT count(*) FROM anmeldung";
 
-// The sign of life of this run; no row when another run has taken the identity.
+// The sign of life of this run, first in every batch the background sends;
+// no row when another run has taken the identity. Its transaction waits for
+// the server's disk whatever the server's own setting: its commit confirms
+// the seats the scans have claimed before (Sicherung::Nachtragen).
 const std::string Lebenszeichen = "UPDATE gatewardensoft.station SET lebenszeichen = clock_timestamp() "
+                                  "FROM (SELECT set_config('synchronous_commit', 'on', true)) AS warten "
                                   "WHERE kontrolle = $1::bigint AND kennung = $2::text AND sitzung = $3::bigint "
                                   "RETURNING 1";
 
@@ -140,6 +147,23 @@ std::string schlangenfehler(std::error_code fehler) {
 
 std::string zahl(std::int64_t z) {
     return std::to_string(z);
+}
+
+// A seat record decided online that needs no statement in its batch: made
+// under this connection, it is confirmed by the batch's waiting commit (the
+// server's log reaches its disk in order); made under an earlier one, it is
+// sent again, unless a later decision of the batch on the same seat
+// overtakes it (which would then record a conflict that never was).
+bool ohneAnweisung(const std::vector<Vorgang>& stapel, std::size_t i, std::uint64_t generation) {
+    const Vorgang& v = stapel[i];
+    if (v.art == Vorgangsart::Scan || v.offline)
+        return false;
+    if (v.generation == generation)
+        return true;
+    return std::any_of(stapel.begin() + static_cast<std::ptrdiff_t>(i) + 1, stapel.end(), [&](const Vorgang& w) {
+        return w.art == Vorgangsart::AlleFreigeben ||
+               (w.art != Vorgangsart::Scan && v.art != Vorgangsart::AlleFreigeben && w.platz == v.platz);
+    });
 }
 
 // A second paragraph for the operator, after what is said already.
@@ -180,11 +204,21 @@ std::string StationsnameBegrenzt(std::string_view name) {
     return std::string(name);
 }
 
+namespace {
+
+Verbundeinstellungen mitBegrenztemNamen(Verbundeinstellungen e) {
+    e.station = StationsnameBegrenzt(e.station);
+    return e;
+}
+
+} // namespace
+
 PostgresVerbund::PostgresVerbund(const Verbundeinstellungen& e, const Kontrollangaben& k,
                                  const std::string& warteschlange, Dateischicht& datei)
-    : einstellungen_{e.verbindung, StationsnameBegrenzt(e.station), e.frist, e.kennung},
+    : einstellungen_(mitBegrenztemNamen(e)), abbruch_(::eventfd(0, EFD_CLOEXEC)),
       kennung_(e.kennung.empty() ? "name:" + einstellungen_.station : e.kennung), kontrolle_(k),
-      schlange_(datei), schlangenpfad_(warteschlange), zufall_(std::random_device{}()) {}
+      schlange_(datei), schlangenpfad_(warteschlange),
+      zufall_(std::random_device{}()) {}
 
 std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellungen& e,
                                                           const Kontrollangaben& k,
@@ -200,34 +234,31 @@ std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellu
         return nullptr;
     }
     meldung = Befundtext(v->schlange_.befund(), warteschlange);
-    // The first connection in the caller's thread, so that the operator learns
-    // at once whether the server is there.
-    Fehler f;
-    if (Verbindung c = v->hintergrundVerbinden(f)) {
-        if (Verbindung s = v->scanVerbindung(f)) {
-            v->scans_ = std::move(s);
-            v->scanVerbindungDa_ = true;
-            v->startverbindung_ = std::move(c);
-        }
-    }
-    if (v->abgewiesen_)
-        anhaengen(meldung, v->MeldungAbholen());
-    else if (!v->scanVerbindungDa_) {
-        anhaengen(meldung, Startmeldung(f));
-        v->fehlerMerken(f);
-    }
+    // Connecting is the background's: a name server or a server that does
+    // not answer never holds up the station. What it finds (no server, this
+    // station refused) is told through MeldungAbholen.
     v->hintergrund_ = std::thread([p = v.get()] { p->hintergrund(); });
     return v;
 }
 
 PostgresVerbund::~PostgresVerbund() {
     {
-        std::lock_guard lock(m_);
+        std::unique_lock lock(m_);
         ende_ = true;
+        weckruf_.notify_all();
+        // A moment to give up the identity; then every wait of the
+        // background ends at once.
+        beendet_.wait_for(lock, Endefrist, [&] { return hintergrundFertig_; });
     }
-    weckruf_.notify_all();
+    const std::uint64_t eins = 1;
+    [[maybe_unused]] const ssize_t egal = ::write(abbruch_, &eins, sizeof eins);
     if (hintergrund_.joinable())
         hintergrund_.join();
+    ::close(abbruch_);
+}
+
+Frist PostgresVerbund::hintergrundfrist() const {
+    return FristIn(Hintergrundfrist, abbruch_);
 }
 
 Vorgang PostgresVerbund::vorgangAnlegen(Vorgangsart art, std::int32_t platz, std::string_view nummer) {
@@ -258,45 +289,81 @@ Verbundantwort PostgresVerbund::AlleFreigeben() {
 
 Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz, std::string_view nummer) {
     Vorgang v = vorgangAnlegen(art, platz, nummer);
-    const std::int64_t id = kontrolleId_.load();
+    std::int64_t id = 0;
     {
-        std::lock_guard lock(m_);
-        if (!scans_ && bereit_)
+        std::unique_lock lock(m_);
+        // The first scans of a check wait for the first connection as any
+        // scan waits for the server: no longer than the bound.
+        if (!scans_ && !bereit_ && !ersterVersuchVorbei_ && !ersterScanGewartet_) {
+            ersterScanGewartet_ =
+                !ersterVersuch_.wait_for(lock, einstellungen_.frist, [&] { return bereit_ || ersterVersuchVorbei_; });
+        }
+        id = kontrolleId_.load();
+        // Made before the background's last reconnect: what the server heard
+        // through it goes out again first, so it is not used any more.
+        if (scans_ && scansGeneration_ != generation_)
+            scansAufgeben();
+        if (!scans_ && bereit_) {
             scans_ = std::move(bereit_);
-        if (!scans_ || id == 0 || abgewiesen_ || schlange_.OffeneSitzvorgaenge() > 0)
+            scansGeneration_ = bereitGeneration_;
+        }
+        if (!scans_ || id == 0 || abgewiesen_ || nachzutragen_ || schlange_.OffeneSitzvorgaenge() > 0)
             return offlineVermerken(std::move(v));
     }
     Fehler f;
     const Frist frist = FristIn(einstellungen_.frist);
+    const std::string warten = einstellungen_.sicherung == Sicherung::Dauerhaft ? "on" : "off";
     Ergebnis r;
     switch (art) {
     case Vorgangsart::Anspruch:
         r = Ausfuehren(scans_.get(), Anspruch,
-                       {zahl(id), zahl(platz), kennung_, v.station, zahl(v.zeit), v.nummer}, frist, f);
+                       {zahl(id), zahl(platz), kennung_, v.station, zahl(v.zeit), v.nummer, warten}, frist, f);
         break;
     case Vorgangsart::Freigabe:
-        r = Ausfuehren(scans_.get(), Freigabe, {zahl(id), zahl(platz), kennung_}, frist, f);
+        r = Ausfuehren(scans_.get(), Freigabe, {zahl(id), zahl(platz), kennung_, warten}, frist, f);
         break;
     default:
-        r = Ausfuehren(scans_.get(), AllesFrei, {zahl(id), kennung_}, frist, f);
-        if (r)
-            return Verbundantwort::Erteilt;
+        r = Ausfuehren(scans_.get(), AllesFrei, {zahl(id), kennung_, warten}, frist, f);
         break;
     }
-    if (r)
-        return PQntuples(r.get()) > 0 ? Verbundantwort::Erteilt : Verbundantwort::Besetzt;
+    if (r) {
+        const bool erteilt = art == Vorgangsart::AlleFreigeben || PQntuples(r.get()) > 0;
+        if (erteilt && einstellungen_.sicherung == Sicherung::Nachtragen)
+            bestaetigungVermerken(std::move(v));
+        return erteilt ? Verbundantwort::Erteilt : Verbundantwort::Besetzt;
+    }
     // No answer in time, or none at all: the statement may still arrive, so
     // the connection is given up (a claim that did arrive is this station's
     // own when the queue sends it again). Its server process is ended before
     // the queue goes out, so the statement cannot come in behind it.
-    const int prozess = PQbackendPID(scans_.get());
-    scans_.reset();
     std::lock_guard lock(m_);
-    if (prozess > 0)
-        verlassen_.push_back(prozess);
-    scanVerbindungDa_ = false;
+    scansAufgeben();
     letzterFehler_ = Einzeilig(f);
     return offlineVermerken(std::move(v));
+}
+
+void PostgresVerbund::scansAufgeben() {
+    const int prozess = PQbackendPID(scans_.get());
+    scans_.reset();
+    if (prozess > 0)
+        verlassen_.push_back(prozess);
+    if (!bereit_)
+        scanVerbindungDa_ = false;
+}
+
+// A seat the server took without waiting for its disk: kept (written, not
+// flushed) until the background's next waiting commit under the same
+// connection confirms it, or sent again after a reconnect.
+void PostgresVerbund::bestaetigungVermerken(Vorgang v) {
+    std::lock_guard lock(m_);
+    v.offline = false;
+    v.generation = scansGeneration_;
+    if (const std::error_code f = schlange_.Anhaengen(v, false)) {
+        letzterFehler_ = schlangenfehler(f);
+        return;
+    }
+    if (scansGeneration_ != generation_)
+        nachzutragen_ = true;
 }
 
 Verbundantwort PostgresVerbund::offlineVermerken(Vorgang v) {
@@ -336,16 +403,22 @@ std::optional<std::int32_t> PostgresVerbund::BesucherGesamt() const {
 
 bool PostgresVerbund::Offline() const {
     std::lock_guard lock(m_);
-    return !scanVerbindungDa_ || kontrolleId_.load() == 0 || abgewiesen_ || schlange_.OffeneSitzvorgaenge() > 0;
+    return !scanVerbindungDa_ || kontrolleId_.load() == 0 || abgewiesen_ || nachzutragen_ ||
+           schlange_.OffeneSitzvorgaenge() > 0;
 }
 
 bool PostgresVerbund::Abgleichen(std::chrono::milliseconds hoechstens) {
     std::unique_lock lock(m_);
-    if (abgewiesen_) // nothing goes out
-        return schlange_.Leer();
+    // Only while the background has the server, or tries to reach it right
+    // now: a server that is away, or a station refused, gets no wait.
     geweckt_ = true;
+    sofortVerbinden_ = true;
+    const std::uint64_t vorher = fehlversuche_;
     weckruf_.notify_all();
-    return leer_.wait_for(lock, hoechstens, [&] { return schlange_.Leer(); });
+    leer_.wait_for(lock, hoechstens, [&] {
+        return schlange_.Leer() || abgewiesen_ || (!verbunden_ && fehlversuche_ > vorher);
+    });
+    return schlange_.Leer();
 }
 
 Verbund::Schreibfehler PostgresVerbund::LetzterSchreibfehler() const {
@@ -371,7 +444,7 @@ void PostgresVerbund::fehlerMerken(const Fehler& f) {
 bool PostgresVerbund::anmelden(PGconn* c, Fehler& f) {
     if (kontrolleId_.load() != 0)
         return true;
-    const Frist frist = FristIn(Hintergrundfrist);
+    const Frist frist = hintergrundfrist();
     if (!Ausfuehren(c,
                     "INSERT INTO gatewardensoft.kontrolle (kennung, veranstaltung, auffuehrung) "
                     "VALUES ($1::text, $2::text, $3::text) ON CONFLICT (kennung) DO NOTHING",
@@ -387,8 +460,8 @@ bool PostgresVerbund::anmelden(PGconn* c, Fehler& f) {
 }
 
 Verbindung PostgresVerbund::hintergrundVerbinden(Fehler& f) {
-    const Frist frist = FristIn(Hintergrundfrist);
-    Verbindung c = Verbinden(einstellungen_.verbindung, frist, f);
+    const Frist frist = hintergrundfrist();
+    Verbindung c = Verbinden(einstellungen_.verbindung, frist, f, &namen_);
     if (!c)
         return nullptr;
     // The tables again on every connection: cheap, and a database that was
@@ -399,6 +472,12 @@ Verbindung PostgresVerbund::hintergrundVerbinden(Fehler& f) {
     }
     if (!anmelden(c.get(), f) || !stationAnmelden(c.get(), f))
         return nullptr;
+    ++generation_;
+    std::lock_guard lock(m_);
+    // Seats the server took under an earlier connection may be lost: they go
+    // out again before the scans use the server.
+    if (schlange_.OffeneBestaetigungen() > 0)
+        nachzutragen_ = true;
     return c;
 }
 
@@ -406,7 +485,7 @@ bool PostgresVerbund::stationAnmelden(PGconn* c, Fehler& f) {
     const Ergebnis r = Ausfuehren(c, Anmeldung,
                                   {zahl(kontrolleId_.load()), kennung_, einstellungen_.station,
                                    zahl(static_cast<std::int64_t>(schlange_.Sitzung()))},
-                                  FristIn(Hintergrundfrist), f);
+                                  hintergrundfrist(), f);
     const auto angemeldet = ErsteZahl(r.get());
     if (!angemeldet)
         return false;
@@ -426,21 +505,23 @@ void PostgresVerbund::abweisen() {
     std::lock_guard lock(m_);
     if (abgewiesen_.exchange(true))
         return;
+    ersterVersuchBeendet();
     scanVerbindungDa_ = false;
     bereit_.reset();
     anhaengen(meldungen_, Abweisungstext(einstellungen_.station, kennung_));
 }
 
+void PostgresVerbund::ersterVersuchBeendet() {
+    ersterVersuchVorbei_ = true;
+    ersterVersuch_.notify_all();
+}
+
 Verbindung PostgresVerbund::scanVerbindung(Fehler& f) {
-    return Verbinden(einstellungen_.verbindung, FristIn(Hintergrundfrist), f);
+    return Verbinden(einstellungen_.verbindung, hintergrundfrist(), f, &namen_);
 }
 
 void PostgresVerbund::hintergrund() {
     Verbindung c;
-    {
-        std::lock_guard lock(m_);
-        c = std::move(startverbindung_);
-    }
     const auto jetzt = [] { return Zeitgeber::now(); };
     auto naechsteZaehlung = jetzt();
     auto naechsteVerbindung = jetzt();     // of the background's own connection
@@ -453,7 +534,7 @@ void PostgresVerbund::hintergrund() {
             if (c)
                 bis =
                     scanVerbindungDa_ ? naechsteZaehlung : std::min(naechsteZaehlung, naechsteScanverbindung);
-            const auto weiter = [&] { return ende_ || geweckt_; };
+            const auto weiter = [&] { return ende_ || geweckt_ || (!c && sofortVerbinden_); };
             if (abgewiesen_) // nothing more to do until the end
                 weckruf_.wait(lock, [&] { return ende_; });
             else
@@ -465,48 +546,79 @@ void PostgresVerbund::hintergrund() {
         }
         Fehler f;
         if (!c) {
-            if (jetzt() < naechsteVerbindung)
-                continue;
+            {
+                std::lock_guard lock(m_);
+                if (jetzt() < naechsteVerbindung && !sofortVerbinden_)
+                    continue;
+                sofortVerbinden_ = false;
+            }
             c = hintergrundVerbinden(f);
             if (!c) {
                 fehlerMerken(f);
+                std::lock_guard lock(m_);
+                // Said once, when the first attempt fails: the station then decides alone.
+                if (!erstesMalVersucht_ && !abgewiesen_ && !ende_)
+                    anhaengen(meldungen_, Startmeldung(f));
+                erstesMalVersucht_ = true;
+                ersterVersuchBeendet();
+                ++fehlversuche_;
+                leer_.notify_all(); // Abgleichen waits no more
                 naechsteVerbindung = jetzt() + seconds(1);
                 continue;
             }
+            // The scans get a connection of this generation.
+            std::lock_guard lock(m_);
+            erstesMalVersucht_ = true;
+            verbunden_ = true;
+            if (!bereit_ || bereitGeneration_ != generation_) {
+                bereit_.reset();
+                scanVerbindungDa_ = false;
+            }
+            scansOhneVerbindung = !scanVerbindungDa_;
         }
-        if (!verlasseneBeenden(c.get(), f) || !nachtragen(c.get(), f)) {
+        const auto verloren = [&] {
             fehlerMerken(f);
             c.reset();
             naechsteVerbindung = jetzt() + seconds(1);
+            std::lock_guard lock(m_);
+            verbunden_ = false;
+            leer_.notify_all(); // Abgleichen waits no more
+        };
+        if (!verlasseneBeenden(c.get(), f) || !nachtragen(c.get(), f)) {
+            verloren();
             continue;
         }
         if (scansOhneVerbindung && jetzt() >= naechsteScanverbindung) {
             if (Verbindung s = scanVerbindung(f)) {
                 std::lock_guard lock(m_);
                 bereit_ = std::move(s);
+                bereitGeneration_ = generation_;
                 scanVerbindungDa_ = true;
                 letzterFehler_.clear();
+                ersterVersuchBeendet();
             } else {
                 fehlerMerken(f);
+                std::lock_guard lock(m_);
+                ersterVersuchBeendet();
                 naechsteScanverbindung = jetzt() + seconds(1);
             }
         }
         if (jetzt() >= naechsteZaehlung) {
             naechsteZaehlung = jetzt() + seconds(1);
-            if (!zaehlen(c.get(), f)) {
-                fehlerMerken(f);
-                c.reset();
-                naechsteVerbindung = jetzt() + seconds(1);
-            }
+            if (!zaehlen(c.get(), f))
+                verloren();
         }
     }
-    // The identity is free at once for this station's next start.
+    // The identity is free at once for another station.
     if (c && !abgewiesen_) {
         Fehler egal;
         Ausfuehren(c.get(), Abmeldung,
                    {zahl(kontrolleId_.load()), kennung_, zahl(static_cast<std::int64_t>(schlange_.Sitzung()))},
-                   FristIn(milliseconds(500)), egal);
+                   FristIn(Endefrist, abbruch_), egal);
     }
+    std::lock_guard lock(m_);
+    hintergrundFertig_ = true;
+    beendet_.notify_all();
 }
 
 bool PostgresVerbund::verlasseneBeenden(PGconn* c, Fehler& f) {
@@ -527,13 +639,13 @@ bool PostgresVerbund::verlasseneBeenden(PGconn* c, Fehler& f) {
     // may belong to another program.
     const std::string auswahl =
         " FROM pg_stat_activity WHERE pid = ANY($1::integer[]) AND usename = current_user";
-    if (!Ausfuehren(c, "SELECT count(pg_terminate_backend(pid))" + auswahl, {liste}, FristIn(Hintergrundfrist), f) &&
+    if (!Ausfuehren(c, "SELECT count(pg_terminate_backend(pid))" + auswahl, {liste}, hintergrundfrist(), f) &&
         f.sqlstate.empty())
         return false;
     // A process that ends mid-commit finishes the commit: the queue waits for that.
     const auto bis = Zeitgeber::now() + Hintergrundfrist;
     for (;;) {
-        const Ergebnis r = Ausfuehren(c, "SELECT count(*)" + auswahl, {liste}, FristIn(Hintergrundfrist), f);
+        const Ergebnis r = Ausfuehren(c, "SELECT count(*)" + auswahl, {liste}, hintergrundfrist(), f);
         const auto offen = ErsteZahl(r.get());
         if (!offen)
             return false;
@@ -557,19 +669,21 @@ bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
                 return true;
             }
             if (stapel.empty()) {
+                nachzutragen_ = false;
                 leer_.notify_all();
                 return true;
             }
         }
+        const std::uint64_t generation = generation_; // this connection's
         // Each statement has its own deadline: a slow line makes a batch
         // slower, not impossible. Only while this run holds the identity.
-        if (!Befehle(c, "BEGIN", FristIn(Hintergrundfrist), f))
+        if (!Befehle(c, "BEGIN", hintergrundfrist(), f))
             return false;
         const Ergebnis lebt = Ausfuehren(c, Lebenszeichen, {zahl(kontrolleId_.load()), kennung_, sitzung},
-                                         FristIn(Hintergrundfrist), f);
+                                         hintergrundfrist(), f);
         if (!lebt || PQntuples(lebt.get()) == 0) {
             Fehler egal;
-            Befehle(c, "ROLLBACK", FristIn(Hintergrundfrist), egal);
+            Befehle(c, "ROLLBACK", hintergrundfrist(), egal);
             if (lebt) {
                 abweisen();
                 f.grund = "Eine andere Station nimmt mit derselben Kennung teil.";
@@ -577,17 +691,20 @@ bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
             }
             return false;
         }
-        for (const Vorgang& v : stapel) {
-            if (!senden(c, v, f)) {
+        for (std::size_t i = 0; i < stapel.size(); ++i) {
+            if (ohneAnweisung(stapel, i, generation))
+                continue;
+            if (!senden(c, stapel[i], f)) {
                 Fehler egal;
-                Befehle(c, "ROLLBACK", FristIn(Hintergrundfrist), egal);
+                Befehle(c, "ROLLBACK", hintergrundfrist(), egal);
                 return false;
             }
         }
-        if (!Befehle(c, "COMMIT", FristIn(Hintergrundfrist), f))
+        if (!Befehle(c, "COMMIT", hintergrundfrist(), f))
             return false;
-        const bool sitze = std::any_of(stapel.begin(), stapel.end(),
-                                       [](const Vorgang& v) { return v.art != Vorgangsart::Scan; });
+        const bool sitze = std::any_of(stapel.begin(), stapel.end(), [](const Vorgang& v) {
+            return v.art != Vorgangsart::Scan && v.offline;
+        });
         std::lock_guard lock(m_);
         if (const std::error_code e = schlange_.Erledigt(stapel.size(), sitze)) {
             // Sent but not marked: it is sent again later, and the server takes it once.
@@ -604,19 +721,19 @@ bool PostgresVerbund::senden(PGconn* c, const Vorgang& v, Fehler& f) {
         return static_cast<bool>(Ausfuehren(c, Scanzeile,
                                             {id, zahl(v.kennung), kennung_, v.station, zahl(v.zeit), v.nummer,
                                              v.urteil, zahl(v.modus), std::string(v.offline ? "true" : "false")},
-                                            FristIn(Hintergrundfrist), f));
+                                            hintergrundfrist(), f));
     case Vorgangsart::Freigabe:
         return static_cast<bool>(
-            Ausfuehren(c, Nachtragsfreigabe, {id, zahl(v.platz), kennung_}, FristIn(Hintergrundfrist), f));
+            Ausfuehren(c, Nachtragsfreigabe, {id, zahl(v.platz), kennung_}, hintergrundfrist(), f));
     case Vorgangsart::AlleFreigeben:
-        return static_cast<bool>(Ausfuehren(c, NachtragAllesFrei, {id, kennung_}, FristIn(Hintergrundfrist), f));
+        return static_cast<bool>(Ausfuehren(c, NachtragAllesFrei, {id, kennung_}, hintergrundfrist(), f));
     case Vorgangsart::Anspruch:
         // The holder of a seat is always seen by the next statement at the latest.
         for (int versuch = 0; versuch < 5; ++versuch) {
             const Ergebnis r =
                 Ausfuehren(c, Nachtrag,
                            {id, zahl(v.platz), kennung_, v.station, zahl(v.zeit), v.nummer, zahl(v.kennung)},
-                           FristIn(Hintergrundfrist), f);
+                           hintergrundfrist(), f);
             if (!r)
                 return false;
             if (ErsteZahl(r.get()).value_or(0) > 0)
@@ -633,7 +750,7 @@ bool PostgresVerbund::zaehlen(PGconn* c, Fehler& f) {
     const Ergebnis r =
         Ausfuehren(c, Zaehlung,
                    {zahl(kontrolleId_.load()), kennung_, zahl(static_cast<std::int64_t>(schlange_.Sitzung()))},
-                   FristIn(Hintergrundfrist), f);
+                   hintergrundfrist(), f);
     const auto n = ErsteZahl(r.get());
     if (!n)
         return false;

@@ -16,6 +16,7 @@
 // The Verbund calls are made from one thread (the station's).
 
 #include "Kennung.h"
+#include "Namensdienst.h"
 #include "Verbindung.h"
 #include "Warteschlange.h"
 #include "core/Verbund.h"
@@ -40,6 +41,19 @@ inline constexpr std::size_t LaengsterStationsname = 64;
 // The name cut to LaengsterStationsname characters (UTF-8).
 std::string StationsnameBegrenzt(std::string_view name);
 
+// How a seat decided by the server is kept safe from a crash of the server
+// (or its failover to a standby) that loses the last moments of its log.
+enum class Sicherung {
+    // The claim does not wait for the server's disk; the station keeps it
+    // until a later waiting commit of its background confirms it, and sends
+    // it again after every reconnect until then.
+    Nachtragen,
+    // The claim waits for the server's disk (and a synchronous standby).
+    Dauerhaft,
+    // Neither: for comparison in the bench only.
+    Ohne,
+};
+
 struct Verbundeinstellungen {
     std::string verbindung;               // libpq connection string, without a password
     std::string station;                  // this station's name: its label at the door and in the report
@@ -47,7 +61,8 @@ struct Verbundeinstellungen {
     // The station's identity, which decides whose a seat is: unique among the
     // stations of a check, the same after a restart or a new name. Empty:
     // "name:" + station (the companion tool's stations are named so).
-    std::string kennung;
+    std::string kennung{};
+    Sicherung sicherung = Sicherung::Nachtragen;
 };
 
 class PostgresVerbund final : public Verbund {
@@ -75,13 +90,18 @@ public:
     Schreibfehler LetzterSchreibfehler() const override;
     std::string MeldungAbholen() override;
 
-    // Waits until the queue is empty, at most `hoechstens`; true when it is.
+    // Waits until the queue is empty, at most `hoechstens`, and only while
+    // the background is connected to the server or reaches it (an attempt
+    // is made at once); true when it is empty.
     bool Abgleichen(std::chrono::milliseconds hoechstens);
     // The last failure met on the way to the server; empty when there was none.
     std::string LetzterFehler() const;
 
     // How long the background waits for the server in one go.
     static constexpr std::chrono::milliseconds Hintergrundfrist{3000};
+    // How long the end of a Verbund waits for its background to give up the
+    // station's identity on the server, before every wait is cut short.
+    static constexpr std::chrono::milliseconds Endefrist{300};
 
 private:
     PostgresVerbund(const Verbundeinstellungen& einstellungen, const Kontrollangaben& kontrolle,
@@ -89,14 +109,18 @@ private:
 
     Verbundantwort sitzvorgang(Vorgangsart art, std::int32_t platz, std::string_view nummer);
     Verbundantwort offlineVermerken(Vorgang vorgang); // with m_ held
+    void bestaetigungVermerken(Vorgang vorgang);
+    void scansAufgeben(); // with m_ held
     Vorgang vorgangAnlegen(Vorgangsart art, std::int32_t platz, std::string_view nummer);
     void fehlerMerken(const Fehler& fehler);
 
     void hintergrund();
+    Frist hintergrundfrist() const; // Hintergrundfrist, cut short by the end
     Verbindung hintergrundVerbinden(Fehler& fehler);
     bool anmelden(PGconn* c, Fehler& fehler);
     bool stationAnmelden(PGconn* c, Fehler& fehler);
     void abweisen();
+    void ersterVersuchBeendet(); // with m_ held
     Verbindung scanVerbindung(Fehler& fehler);
     bool verlasseneBeenden(PGconn* c, Fehler& fehler);
     bool nachtragen(PGconn* c, Fehler& fehler);
@@ -104,6 +128,7 @@ private:
     bool zaehlen(PGconn* c, Fehler& fehler);
 
     const Verbundeinstellungen einstellungen_;
+    const int abbruch_; // readable once the Verbund ends: every wait of the background stops
     const std::string kennung_; // the station's identity
     const Kontrollangaben kontrolle_;
     std::atomic<bool> abgewiesen_{false}; // another running station holds the identity
@@ -111,10 +136,18 @@ private:
     std::atomic<std::int32_t> besucher_{-1};
 
     Verbindung scans_; // the scans' connection: touched by the station's thread only
+    std::uint64_t scansGeneration_ = 0; // the background connection it was made under
+    // Counts the background's connections: what the scans did under an
+    // earlier one may be lost in a crash of the server and is sent again.
+    std::atomic<std::uint64_t> generation_{0};
 
     mutable std::mutex m_;
     Warteschlange schlange_;
     Verbindung bereit_;             // a fresh connection for the scans, handed over by the background
+    std::uint64_t bereitGeneration_ = 0;
+    // Seats decided online under an earlier connection are sent again before
+    // the scans go back to the server.
+    bool nachzutragen_ = false;
     bool scanVerbindungDa_ = false; // scans_ or bereit_ is there
     bool ende_ = false;
     bool geweckt_ = false;
@@ -124,7 +157,17 @@ private:
     std::string schreibfehler_; // why the last seat could not be queued
     std::vector<int> verlassen_; // server processes of scans' connections given up mid-statement
     std::mt19937_64 zufall_;
-    Verbindung startverbindung_; // the background's first connection, made by Starten
+    bool erstesMalVersucht_ = false; // the background's first connection was tried
+    bool verbunden_ = false;         // the background has the server
+    bool sofortVerbinden_ = false;   // Abgleichen asks for an attempt now
+    std::uint64_t fehlversuche_ = 0; // of the background's connection
+    // The scans have their first connection, or the first attempt failed.
+    bool ersterVersuchVorbei_ = false;
+    bool ersterScanGewartet_ = false; // a scan waited for it in vain: the next ones do not
+    std::condition_variable ersterVersuch_;
+    bool hintergrundFertig_ = false;
+    std::condition_variable beendet_;
+    Namensdienst namen_;
     std::condition_variable weckruf_;
     std::condition_variable leer_;
     std::thread hintergrund_;

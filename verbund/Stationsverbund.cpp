@@ -80,8 +80,7 @@ void Stationsverbund::Beenden() {
     if (!verbund_)
         return;
     // A server that is away gets no wait: the queue keeps it all for the next start.
-    if (!verbund_->Offline())
-        verbund_->Abgleichen(Abgleichfrist);
+    verbund_->Abgleichen(Abgleichfrist);
     verbund_.reset();
 }
 

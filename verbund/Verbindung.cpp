@@ -1,11 +1,12 @@
 #include "Verbindung.h"
 
+#include "Namensdienst.h"
 #include "core/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <netdb.h>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -14,25 +15,6 @@ namespace gw::verbund {
 namespace {
 
 using namespace std::chrono;
-
-// Waits until the socket is ready for `ereignisse`; false when the deadline
-// passed or the wait failed.
-bool warten(int fd, short ereignisse, Frist frist) {
-    if (fd < 0)
-        return false;
-    for (;;) {
-        const auto rest = std::max(Zeitgeber::duration::zero(), frist - Zeitgeber::now());
-        const auto s = duration_cast<seconds>(rest);
-        const timespec ts{static_cast<time_t>(s.count()),
-                          static_cast<long>(duration_cast<nanoseconds>(rest - s).count())};
-        pollfd p{fd, ereignisse, 0};
-        const int n = ::ppoll(&p, 1, &ts, nullptr);
-        if (n > 0)
-            return true;
-        if (n == 0 || errno != EINTR)
-            return false;
-    }
-}
 
 // libpq's and the server's texts end in a line break.
 std::string ohneZeilenende(std::string text) {
@@ -87,51 +69,128 @@ std::string wert(const std::string& verbindungstext, std::string_view schluessel
     return {};
 }
 
-// The host names of a connection string that are looked up in the DNS
-// (not socket folders).
-std::vector<std::string> rechnernamen(const std::string& verbindungstext) {
-    std::vector<std::string> namen;
-    const std::string liste = wert(verbindungstext, "host");
-    std::size_t pos = 0;
-    while (pos < liste.size()) {
-        const std::size_t ende = std::min(liste.find(',', pos), liste.size());
-        const std::string name = liste.substr(pos, ende - pos);
-        if (!name.empty() && name[0] != '/' && name[0] != '@')
-            namen.push_back(name);
-        pos = ende + 1;
-    }
-    return namen;
-}
-
-bool rechnerUnbekannt(const std::string& name) {
-    addrinfo hinweis{};
-    hinweis.ai_socktype = SOCK_STREAM;
-    addrinfo* ergebnis = nullptr;
-    const int rc = ::getaddrinfo(name.c_str(), nullptr, &hinweis, &ergebnis);
-    if (ergebnis)
-        ::freeaddrinfo(ergebnis);
-    // EAI_AGAIN too: without a reachable name service the name is as good as unknown.
-    return rc == EAI_NONAME || rc == EAI_FAIL || rc == EAI_AGAIN
-#ifdef EAI_NODATA
-           || rc == EAI_NODATA
-#endif
-        ;
-}
-
 // The operator's reading of a failed connection attempt.
-std::string verbindungsgrund(PGconn* c, const std::string& verbindungstext) {
+std::string verbindungsgrund(PGconn* c) {
     if (c && PQconnectionNeedsPassword(c))
         return "Der Server verlangt ein Passwort, es ist aber keines hinterlegt. Tragen Sie es in die "
                "Passwortdatei ~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.";
     if (c && PQconnectionUsedPassword(c))
         return "Die Anmeldung wurde abgelehnt: Benutzername oder Passwort ist falsch.";
-    for (const std::string& name : rechnernamen(verbindungstext))
-        if (rechnerUnbekannt(name))
-            return "Der Rechnername \"" + name +
-                   "\" kann nicht aufgelöst werden (unbekannt, oder kein "
-                   "Namensdienst erreichbar).";
     return "Der Server ist nicht erreichbar. Prüfen Sie Rechnername, Port, Datenbank und Benutzer und ob der "
            "Datenbankserver läuft.";
+}
+
+// One place to try: a host as the string names it, with the address it was
+// looked up to (empty: libpq's own way, for a socket folder) and its port.
+struct Ziel {
+    std::string host, hostaddr, port;
+};
+
+// The entries of a comma-separated list, empty ones too.
+std::vector<std::string> liste(const std::string& text) {
+    std::vector<std::string> teile;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t komma = text.find(',', pos);
+        teile.push_back(text.substr(pos, komma == std::string::npos ? std::string::npos : komma - pos));
+        if (komma == std::string::npos)
+            return teile;
+        pos = komma + 1;
+    }
+}
+
+std::string umgebung(const char* name) {
+    const char* w = std::getenv(name);
+    return w ? w : "";
+}
+
+// Where to connect, in libpq's order, names looked up: an empty list when no
+// name had an address (`namensfehler` then says why). A string that gives
+// addresses or a service itself is left to libpq: one entry without overrides.
+std::vector<Ziel> zieleSuchen(const std::string& verbindungstext, const Frist& frist, Namensdienst& namen,
+                              Fehler& namensfehler) {
+    const std::string hostaddr = wert(verbindungstext, "hostaddr");
+    if (!hostaddr.empty() || !wert(verbindungstext, "service").empty() || !umgebung("PGHOSTADDR").empty() ||
+        !umgebung("PGSERVICE").empty())
+        return {Ziel{}};
+    std::string host = wert(verbindungstext, "host");
+    if (host.empty())
+        host = umgebung("PGHOST");
+    std::string port = wert(verbindungstext, "port");
+    const std::vector<std::string> hosts = liste(host);
+    const std::vector<std::string> ports = liste(port);
+    // Names are looked up side by side; with several hosts, a name that does
+    // not answer keeps at most half the time from the others.
+    const auto rest = frist.bis - Zeitgeber::now();
+    const Frist namenFrist{hosts.size() > 1 ? Zeitgeber::now() + rest / 2 : frist.bis, frist.abbruch};
+    std::vector<Ziel> ziele;
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        const std::string& h = hosts[i];
+        const std::string p = ports.size() == hosts.size() ? ports[i] : ports.size() == 1 ? ports[0] : "";
+        if (h.empty() || h[0] == '/' || h[0] == '@') {
+            ziele.push_back({h, "", p});
+            continue;
+        }
+        const Namensdienst::Antwort a = namen.Aufloesen(h, namenFrist);
+        for (const std::string& adresse : a.adressen)
+            ziele.push_back({h, adresse, p});
+        if (a.ausgang == Namensdienst::Ausgang::KeineAntwort) {
+            namensfehler.zeitUeberschritten = true;
+            namensfehler.grund = "Der Rechnername \"" + h +
+                                 "\" kann nicht rechtzeitig aufgelöst werden: Der Namensdienst antwortet nicht.";
+        } else if (a.ausgang == Namensdienst::Ausgang::Unbekannt) {
+            namensfehler.grund = "Der Rechnername \"" + h +
+                                 "\" kann nicht aufgelöst werden (unbekannt, oder kein Namensdienst erreichbar).";
+            namensfehler.meldung = a.meldung;
+        }
+    }
+    return ziele;
+}
+
+// One connection attempt at one place, within the deadline.
+Verbindung versuchen(const std::string& verbindungstext, const Ziel& ziel, const Frist& frist, Fehler& fehler) {
+    // The string comes first and is expanded; what follows overrides it.
+    std::vector<const char*> schluessel{"dbname", "client_encoding", "fallback_application_name"};
+    std::vector<const char*> werte{verbindungstext.c_str(), "UTF8", "gatewardensoft"};
+    const std::pair<const char*, const std::string*> ort[] = {
+        {"host", &ziel.host}, {"hostaddr", &ziel.hostaddr}, {"port", &ziel.port}};
+    for (const auto& [name, w] : ort)
+        if (!w->empty()) {
+            schluessel.push_back(name);
+            werte.push_back(w->c_str());
+        }
+    schluessel.push_back(nullptr);
+    werte.push_back(nullptr);
+    Verbindung c(PQconnectStartParams(schluessel.data(), werte.data(), 1));
+    // The server's notices ("already exists, skipping") are nothing for the operator.
+    if (c)
+        PQsetNoticeProcessor(
+            c.get(), [](void*, const char*) {}, nullptr);
+    fehler.zeitUeberschritten = false;
+    fehler.sqlstate.clear();
+    if (!c || PQstatus(c.get()) == CONNECTION_BAD) {
+        fehler.grund = verbindungsgrund(c.get());
+        fehler.meldung = letzteMeldung(c.get());
+        return nullptr;
+    }
+    PostgresPollingStatusType stand = PGRES_POLLING_WRITING;
+    while (stand != PGRES_POLLING_OK) {
+        if (stand == PGRES_POLLING_FAILED) {
+            fehler.grund = verbindungsgrund(c.get());
+            fehler.meldung = letzteMeldung(c.get());
+            return nullptr;
+        }
+        if (!Warten(PQsocket(c.get()), stand == PGRES_POLLING_READING ? POLLIN : POLLOUT, frist)) {
+            zeitFehler(fehler, c.get());
+            return nullptr;
+        }
+        stand = PQconnectPoll(c.get());
+    }
+    if (PQsetnonblocking(c.get(), 1) != 0) {
+        leitungsFehler(fehler, c.get());
+        return nullptr;
+    }
+    return c;
 }
 
 bool gelungen(const PGresult* r) {
@@ -141,7 +200,7 @@ bool gelungen(const PGresult* r) {
 
 // Sends what libpq has buffered, then waits for every result of the
 // statement; returns the first failed one, or else the last.
-Ergebnis ergebnisAbwarten(PGconn* c, Frist frist, Fehler& fehler) {
+Ergebnis ergebnisAbwarten(PGconn* c, const Frist& frist, Fehler& fehler) {
     for (;;) {
         const int rest = PQflush(c);
         if (rest == 0)
@@ -150,7 +209,7 @@ Ergebnis ergebnisAbwarten(PGconn* c, Frist frist, Fehler& fehler) {
             leitungsFehler(fehler, c);
             return nullptr;
         }
-        if (!warten(PQsocket(c), POLLIN | POLLOUT, frist)) {
+        if (!Warten(PQsocket(c), POLLIN | POLLOUT, frist)) {
             zeitFehler(fehler, c);
             return nullptr;
         }
@@ -162,7 +221,7 @@ Ergebnis ergebnisAbwarten(PGconn* c, Frist frist, Fehler& fehler) {
     Ergebnis behalten;
     for (;;) {
         while (PQisBusy(c)) {
-            if (!warten(PQsocket(c), POLLIN, frist)) {
+            if (!Warten(PQsocket(c), POLLIN, frist)) {
                 zeitFehler(fehler, c);
                 return nullptr;
             }
@@ -220,47 +279,50 @@ std::string Meldungstext(const Fehler& f) {
     return f.meldung.empty() ? f.grund : f.grund + "\r\n\r\nMeldung: " + f.meldung;
 }
 
-Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fehler) {
-    // The string comes first and is expanded; what follows overrides it.
-    const char* schluessel[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
-    const char* werte[] = {verbindungstext.c_str(), "UTF8", "gatewardensoft", nullptr};
+bool Warten(int fd, short ereignisse, const Frist& frist) {
+    if (fd < 0)
+        return false;
+    for (;;) {
+        const auto rest = std::max(Zeitgeber::duration::zero(), frist.bis - Zeitgeber::now());
+        const auto sek = duration_cast<seconds>(rest);
+        const timespec ts{static_cast<time_t>(sek.count()),
+                          static_cast<long>(duration_cast<nanoseconds>(rest - sek).count())};
+        pollfd p[2] = {{fd, ereignisse, 0}, {frist.abbruch, POLLIN, 0}};
+        const int n = ::ppoll(p, frist.abbruch >= 0 ? 2 : 1, &ts, nullptr);
+        if (n > 0)
+            return p[1].revents == 0 && p[0].revents != 0;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+Verbindung Verbinden(const std::string& verbindungstext, const Frist& frist, Fehler& fehler, Namensdienst* namen) {
     if (auto f = AngabeUnlesbar(verbindungstext)) {
         fehler = std::move(*f);
         return nullptr;
     }
-    Verbindung c(PQconnectStartParams(schluessel, werte, 1));
-    // The server's notices ("already exists, skipping") are nothing for the operator.
-    if (c)
-        PQsetNoticeProcessor(
-            c.get(), [](void*, const char*) {}, nullptr);
-    if (!c || PQstatus(c.get()) == CONNECTION_BAD) {
-        fehler.grund = verbindungsgrund(c.get(), verbindungstext);
-        fehler.meldung = letzteMeldung(c.get());
+    Namensdienst eigener;
+    Fehler namensfehler;
+    const std::vector<Ziel> ziele = zieleSuchen(verbindungstext, frist, namen ? *namen : eigener, namensfehler);
+    if (ziele.empty()) {
+        fehler = namensfehler;
         return nullptr;
     }
-    PostgresPollingStatusType stand = PGRES_POLLING_WRITING;
-    while (stand != PGRES_POLLING_OK) {
-        if (stand == PGRES_POLLING_FAILED) {
-            fehler.zeitUeberschritten = false;
-            fehler.grund = verbindungsgrund(c.get(), verbindungstext);
-            fehler.meldung = letzteMeldung(c.get());
-            return nullptr;
-        }
-        if (!warten(PQsocket(c.get()), stand == PGRES_POLLING_READING ? POLLIN : POLLOUT, frist)) {
-            zeitFehler(fehler, c.get());
-            return nullptr;
-        }
-        stand = PQconnectPoll(c.get());
+    for (std::size_t i = 0; i < ziele.size(); ++i) {
+        // Each place its share of the time left; a host that does not answer
+        // keeps none from the next.
+        const auto rest = frist.bis - Zeitgeber::now();
+        if (rest <= Zeitgeber::duration::zero() && i > 0)
+            break;
+        const Frist anteil{Zeitgeber::now() + rest / static_cast<long>(ziele.size() - i), frist.abbruch};
+        if (Verbindung c = versuchen(verbindungstext, ziele[i], anteil, fehler))
+            return c;
     }
-    if (PQsetnonblocking(c.get(), 1) != 0) {
-        leitungsFehler(fehler, c.get());
-        return nullptr;
-    }
-    return c;
+    return nullptr;
 }
 
 Ergebnis Ausfuehren(PGconn* c, const std::string& sql, const std::vector<std::optional<std::string>>& werte,
-                    Frist frist, Fehler& fehler) {
+                    const Frist& frist, Fehler& fehler) {
     const Parameter p(werte);
     if (!PQsendQueryParams(c, sql.c_str(), p.anzahl(), nullptr, p.zeiger.data(), nullptr, nullptr, 0)) {
         leitungsFehler(fehler, c);
@@ -269,7 +331,7 @@ Ergebnis Ausfuehren(PGconn* c, const std::string& sql, const std::vector<std::op
     return ergebnisAbwarten(c, frist, fehler);
 }
 
-bool Befehle(PGconn* c, const std::string& sql, Frist frist, Fehler& fehler) {
+bool Befehle(PGconn* c, const std::string& sql, const Frist& frist, Fehler& fehler) {
     if (!PQsendQuery(c, sql.c_str())) {
         leitungsFehler(fehler, c);
         return false;

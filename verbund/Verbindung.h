@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +16,21 @@
 namespace gw::verbund {
 
 using Zeitgeber = std::chrono::steady_clock;
-using Frist = Zeitgeber::time_point;
 
-inline Frist FristIn(std::chrono::milliseconds dauer) {
-    return Zeitgeber::now() + dauer;
+// A deadline, and what may end a wait before it: a descriptor that becomes
+// readable when its owner shuts down (-1: none).
+struct Frist {
+    Zeitgeber::time_point bis;
+    int abbruch = -1;
+};
+
+inline Frist FristIn(std::chrono::milliseconds dauer, int abbruch = -1) {
+    return {Zeitgeber::now() + dauer, abbruch};
 }
+
+// Waits until `fd` is ready for `ereignisse` (poll's); false when the
+// deadline passed, the wait was ended or failed.
+bool Warten(int fd, short ereignisse, const Frist& frist);
 
 struct PgVerbindungSchliessen {
     void operator()(PGconn* c) const { PQfinish(c); }
@@ -45,19 +56,25 @@ std::string Einzeilig(const Fehler& fehler);
 // of their own ("Meldung: …").
 std::string Meldungstext(const Fehler& fehler);
 
-// Connects within the deadline; the connection is non-blocking afterwards and
-// talks UTF-8. Host names are looked up before the deadline applies (libpq
-// does that synchronously).
-Verbindung Verbinden(const std::string& verbindungstext, Frist frist, Fehler& fehler);
+class Namensdienst;
+
+// Connects within the deadline, host names looked up included (through
+// `namen`, else a lookup of its own); the connection is non-blocking
+// afterwards and talks UTF-8. The hosts of a string that names several
+// (host=a,b) are tried in their order, each address of a name in turn, with
+// a share of the time left, until one takes the connection (as
+// target_session_attrs asks: a standby is passed by for read-write).
+Verbindung Verbinden(const std::string& verbindungstext, const Frist& frist, Fehler& fehler,
+                     Namensdienst* namen = nullptr);
 
 // One statement with its values as text parameters (NULL for an empty
 // optional). Null on failure. A statement the server refused (`sqlstate` set)
 // leaves the connection usable; after a missed deadline or a broken line it
 // is to be closed.
 Ergebnis Ausfuehren(PGconn* c, const std::string& sql, const std::vector<std::optional<std::string>>& werte,
-                    Frist frist, Fehler& fehler);
+                    const Frist& frist, Fehler& fehler);
 // Statements without parameters, several separated by ';'.
-bool Befehle(PGconn* c, const std::string& sql, Frist frist, Fehler& fehler);
+bool Befehle(PGconn* c, const std::string& sql, const Frist& frist, Fehler& fehler);
 
 // The first column of the first row as a number; empty without one.
 std::optional<std::int64_t> ErsteZahl(const PGresult* r);

@@ -368,8 +368,7 @@ std::error_code Warteschlange::durchsehen(const std::string& pfad, std::int64_t 
     std::error_code f;
     bool halten = true; // the first records are held; the rest is read when its turn comes
     while (leser.naechster(v, ende, f)) {
-        ++anzahl_;
-        sitzvorgaenge_ += istSitzvorgang(v) ? 1 : 0;
+        zaehlen(v, 1);
         letztes = ende;
         halten = halten && fenster_.size() < FensterSaetze && fensterBytes_ < FensterBytes;
         if (halten)
@@ -396,6 +395,12 @@ std::error_code Warteschlange::durchsehen(const std::string& pfad, std::int64_t 
         return neuBeginnen(kennung_);
     }
     return {};
+}
+
+void Warteschlange::zaehlen(const Vorgang& v, int schritt) {
+    anzahl_ += static_cast<std::size_t>(schritt);
+    if (istSitzvorgang(v))
+        (v.offline ? sitzvorgaenge_ : bestaetigungen_) += static_cast<std::size_t>(schritt);
 }
 
 void Warteschlange::merken(const Vorgang& v, std::int64_t ende) {
@@ -426,8 +431,7 @@ std::error_code Warteschlange::Anhaengen(const Vorgang& vorgang, bool sichern) {
     }
     const bool alleImFenster = gelesen_ == ende_;
     ende_ += static_cast<std::int64_t>(satz.size());
-    ++anzahl_;
-    sitzvorgaenge_ += istSitzvorgang(vorgang) ? 1 : 0;
+    zaehlen(vorgang, 1);
     // While every record of the file is held, a new one is held too;
     // otherwise it is read from the file when its turn comes.
     if (alleImFenster && fenster_.size() < FensterSaetze && fensterBytes_ < FensterBytes)
@@ -451,7 +455,7 @@ std::error_code Warteschlange::Vorne(std::size_t hoechstens, std::vector<Vorgang
         if (fenster_.empty()) {
             // Nothing intact is left behind.
             gelesen_ = ende_;
-            anzahl_ = sitzvorgaenge_ = 0;
+            anzahl_ = sitzvorgaenge_ = bestaetigungen_ = 0;
         }
     }
     for (std::size_t i = 0; i < std::min(hoechstens, fenster_.size()); ++i)
@@ -481,10 +485,9 @@ std::error_code Warteschlange::Erledigt(std::size_t anzahl, bool sichern) {
         return f;
     for (std::size_t i = 0; i < anzahl; ++i) {
         const Vorgang& v = fenster_.front().vorgang;
-        sitzvorgaenge_ -= istSitzvorgang(v) ? 1 : 0;
+        zaehlen(v, -1);
         fensterBytes_ -= v.station.size() + v.nummer.size() + v.urteil.size() + sizeof(Eintrag);
         fenster_.pop_front();
-        --anzahl_;
     }
     if (anzahl_ == 0 && kopf_ == Kopf1) {
         if (::ftruncate(fd_, 0) != 0)

@@ -34,12 +34,16 @@
 namespace gw::verbund {
 
 enum class Vorgangsart : std::uint8_t {
-    Anspruch = 1,      // a seat admitted while offline
-    Freigabe = 2,      // a seat taken out while offline
+    Anspruch = 1,      // a seat admitted
+    Freigabe = 2,      // a seat taken out
     Scan = 3,          // one line of the shared scan log
-    AlleFreigeben = 4, // every seat of the station freed (after a break), decided while offline
+    AlleFreigeben = 4, // every seat of the station freed (after a break)
 };
 
+// A seat record is either decided offline (to be sent), or decided by the
+// server (online), kept until the server has confirmed it as durable: a
+// claim commits without waiting for the server's disk, and one lost in a
+// crash of the server is sent again.
 struct Vorgang {
     Vorgangsart art = Vorgangsart::Scan;
     std::int64_t kennung = 0; // random; names the record on the server, so a record sent twice counts once
@@ -50,6 +54,9 @@ struct Vorgang {
     std::string station;
     std::string nummer; // the scanned text
     std::string urteil; // the verdict text (scan log only)
+    // Online seat records: which of the background's connections the server
+    // was reached under (not in the file; 0 once read back: unknown).
+    std::uint64_t generation = 0;
 
     bool operator==(const Vorgang&) const = default;
 };
@@ -93,8 +100,10 @@ public:
     // How many records have not been sent yet.
     std::size_t Anzahl() const { return anzahl_; }
     bool Leer() const { return anzahl_ == 0; }
-    // How many of them claim or release seats.
+    // How many of them claim or release seats decided offline.
     std::size_t OffeneSitzvorgaenge() const { return sitzvorgaenge_; }
+    // How many seat records decided online wait for the server's confirmation.
+    std::size_t OffeneBestaetigungen() const { return bestaetigungen_; }
 
     // The oldest records not yet sent, at most `hoechstens`; fewer when more
     // would not fit the memory kept for them. Empty only when none is left.
@@ -122,6 +131,7 @@ private:
     std::error_code durchsehen(const std::string& pfad, std::int64_t groesse);
     std::error_code erledigtSchreiben(std::int64_t offset, bool sichern);
     void merken(const Vorgang& vorgang, std::int64_t ende);
+    void zaehlen(const Vorgang& vorgang, int schritt);
 
     struct Eintrag {
         Vorgang vorgang;
@@ -137,6 +147,7 @@ private:
     std::uint64_t sitzung_ = 0;
     std::size_t anzahl_ = 0;
     std::size_t sitzvorgaenge_ = 0;
+    std::size_t bestaetigungen_ = 0;
     std::deque<Eintrag> fenster_; // the oldest records not yet sent
     std::size_t fensterBytes_ = 0;
     Befund befund_;

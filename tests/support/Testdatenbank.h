@@ -116,6 +116,17 @@ public:
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+    // A crash: every process of the server killed at once (SIGKILL), so
+    // nothing still in its memory reaches the disk.
+    void abstuerzen() {
+        if (pid_ <= 0)
+            return;
+        for (const pid_t kind : kinder())
+            ::kill(kind, SIGKILL);
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
     // Starts the server again on the same data.
     bool starten() { return serverStarten(); }
     // A server that takes connections and statements but never answers: the
@@ -132,6 +143,11 @@ private:
         if (pid_ <= 0)
             return;
         ::kill(pid_, signal);
+        for (const pid_t kind : kinder())
+            ::kill(kind, signal);
+    }
+    std::vector<pid_t> kinder() const {
+        std::vector<pid_t> liste;
         std::error_code egal;
         for (const auto& e : std::filesystem::directory_iterator("/proc", egal)) {
             std::ifstream stat(e.path() / "stat");
@@ -147,8 +163,9 @@ private:
             pid_t eltern = 0;
             rest >> zustand >> eltern;
             if (eltern == pid_)
-                ::kill(static_cast<pid_t>(std::stol(e.path().filename().string())), signal);
+                liste.push_back(static_cast<pid_t>(std::stol(e.path().filename().string())));
         }
+        return liste;
     }
 
     static std::string programm(const std::string& name) {

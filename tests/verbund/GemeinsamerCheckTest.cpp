@@ -200,6 +200,48 @@ TEST_F(GemeinsamerCheck, EineGetoeteteStationTraegtBeimNaechstenStartNach) {
     EXPECT_EQ(Ausfuehren(aufruf(tueren[1]), karte(21) + "\n").aus, Gescannt + "\n");
 }
 
+// A claim the server took without waiting for its disk is not lost in a
+// crash of the server before anything confirmed it: the station sends it
+// again once it is back, and the other door refuses the card.
+TEST_F(GemeinsamerCheck, EinAbsturzDesServersVerliertKeinenPlatz) {
+    Kindprozess nord(aufruf(tueren[0]));
+    ASSERT_TRUE(nord.schreiben(karte(70) + "\n"));
+    ASSERT_EQ(nord.zeileLesen(), Gueltig);
+    // The station's background connection: the one that did not claim the seat.
+    std::string hintergrund;
+    ASSERT_TRUE(test::WartenBis(
+        [&] {
+            hintergrund = sql("SELECT string_agg(pid::text, ',') FROM pg_stat_activity WHERE application_name = "
+                              "'gatewardensoft' AND datname = current_database() AND query <> '' "
+                              "AND query NOT LIKE 'INSERT INTO gatewardensoft.platz%'");
+            return !hintergrund.empty() && hintergrund.find(',') == std::string::npos;
+        },
+        5s));
+    // Nothing may write the server's log to its disk from here on: neither
+    // the background's waiting commits nor the server's own writers.
+    for (const auto& zeile : zeilen("SELECT pid FROM pg_stat_activity WHERE backend_type IN "
+                                    "('walwriter', 'background writer', 'checkpointer')"))
+        ::kill(std::stoi(*zeile[0]), SIGSTOP);
+    ::kill(std::stoi(hintergrund), SIGSTOP);
+    for (int platz : {71, 72, 73, 74}) {
+        ASSERT_TRUE(nord.schreiben(karte(platz) + "\n"));
+        ASSERT_EQ(nord.zeileLesen(), Gueltig);
+    }
+    test::Server().abstuerzen();
+    ASSERT_TRUE(test::Server().starten()) << test::Server().fehler;
+
+    EXPECT_TRUE(test::WartenBis([&] { return drin() == "70 Nord,71 Nord,72 Nord,73 Nord,74 Nord"; }, 15s))
+        << drin();
+    nord.eingabeSchliessen();
+    EXPECT_EQ(nord.warten(), 0);
+    std::string eingabe;
+    for (int platz : {71, 72, 73, 74})
+        eingabe += karte(platz) + "\n";
+    EXPECT_EQ(Ausfuehren(aufruf(tueren[1]), eingabe).aus, Gescannt + "\n" + Gescannt + "\n" + Gescannt + "\n" +
+                                                                Gescannt + "\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM gatewardensoft.konflikt"), "0");
+}
+
 // A small file system of its own, filled to the last byte (needs root).
 class VolleDisk {
 public:
@@ -398,6 +440,40 @@ TEST_F(GemeinsamerCheck, EineUmbenannteStationBehaeltIhrePlaetze) {
     EXPECT_EQ(drin(), "61 Nordost");
     EXPECT_EQ(Ausfuehren(aufruf(umbenannt, kennung), karte(60) + "\n").aus, Gueltig + "\n");
     EXPECT_EQ(drin(), "60 Nordost,61 Nordost");
+}
+
+// A name server that never answers holds up neither the start, nor the
+// first scan, nor the end, nor the report: the station checks alone.
+TEST_F(GemeinsamerCheck, EinNamensdienstDerNichtAntwortetHaeltNichtsAuf) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a network of its own needs root";
+    using Uhr = std::chrono::steady_clock;
+    const std::string ohne = GW_OHNE_NAMENSDIENST;
+    // The test server's socket folder, named by a host name only a name server could know.
+    const std::string saal = "host=datenbank.gatewardensoft.test dbname=" + datenbank;
+    auto beginn = Uhr::now();
+    Kindprozess nord({ohne, Werkzeug, "check", tueren[0].gwd, "0", "--shared", saal, "--station", "Nord"});
+    ASSERT_TRUE(nord.schreiben(karte(80) + "\n"));
+    EXPECT_EQ(nord.zeileLesen(), Gueltig);
+    EXPECT_LT(Uhr::now() - beginn, 2s);
+    ASSERT_TRUE(nord.schreiben(karte(81) + "\n"));
+    EXPECT_EQ(nord.zeileLesen(), Gueltig);
+    nord.eingabeSchliessen();
+    EXPECT_EQ(nord.warten(), 0);
+    EXPECT_LT(Uhr::now() - beginn, 6s); // the end waits 3 s at most for the server
+    EXPECT_NE(nord.fehlerausgabe().find("Noch nicht alles ist beim Server der gemeinsamen Kontrolle angekommen"),
+              std::string::npos);
+#ifdef GW_BERICHT
+    beginn = Uhr::now();
+    const Lauf bericht = Ausfuehren({ohne, Werkzeug, "report", tueren[0].gwd, "0", "--text", "--shared", saal});
+    EXPECT_LT(Uhr::now() - beginn, 5s);
+    EXPECT_NE(bericht.aus.find("Die Zahlen der Stationen k\xf6nnen nicht abgefragt werden: Der Rechnername "
+                               "\"datenbank.gatewardensoft.test\" kann nicht rechtzeitig aufgel\xf6st werden"),
+              std::string::npos)
+        << bericht.aus << bericht.fehler;
+#endif
+    // Nothing reached the server; the queue keeps it for the next start.
+    EXPECT_EQ(sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'gatewardensoft'"), "0");
 }
 
 TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {

@@ -13,6 +13,11 @@
 #include "verbund/Stationsverbund.h"
 #include "verbund/Verbundbericht.h"
 
+#include <csignal>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -28,6 +33,9 @@ protected:
     test::Testordner ordner;
     Kontrollangaben kontrolle = KontrollangabenBilden(test::TestVeranstaltung(), 0);
 
+    // A station of the check. Without `meldung` it is expected to join the
+    // server: the call returns once it has. With it, `meldung` gets what the
+    // operator is told at the start (the queue's, then the first attempt's).
     std::unique_ptr<PostgresVerbund> station(const std::string& name, std::string* meldung = nullptr,
                                              std::optional<std::string> anders = std::nullopt,
                                              std::chrono::milliseconds frist = 300ms,
@@ -37,10 +45,18 @@ protected:
         auto s = PostgresVerbund::Starten({anders.value_or(verbindung), name, frist, {}}, kontrolle,
                                           ordner.pfad("station" + std::to_string(++nummer) + ".warteschlange"), m,
                                           datei);
-        if (meldung)
-            *meldung = m;
-        else
+        if (!meldung) {
             EXPECT_EQ(m, "");
+            EXPECT_TRUE(test::WartenBis([&] { return !s->Offline(); }, 10s)) << s->LetzterFehler();
+            return s;
+        }
+        test::WartenBis(
+            [&] {
+                m += s->MeldungAbholen();
+                return !m.empty() || !s->Offline();
+            },
+            10s);
+        *meldung = m;
         return s;
     }
 };
@@ -105,6 +121,7 @@ TEST_F(Gemeinsam, DerBerichtZaehltJeStationNichtJeName) {
     std::string m;
     auto eins = PostgresVerbund::Starten({verbindung, "Tür A", 300ms, "eins"}, kontrolle, ordner.pfad("1.w"), m);
     auto zwei = PostgresVerbund::Starten({verbindung, "Tür A", 300ms, "zwei"}, kontrolle, ordner.pfad("2.w"), m);
+    ASSERT_TRUE(test::WartenBis([&] { return !eins->Offline() && !zwei->Offline(); }, 10s));
     ASSERT_EQ(eins->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
     ASSERT_EQ(zwei->PlatzBeanspruchen(2, "karte 2"), Verbundantwort::Erteilt);
     ASSERT_EQ(zwei->PlatzBeanspruchen(3, "karte 3"), Verbundantwort::Erteilt);
@@ -246,6 +263,87 @@ TEST_F(Gemeinsam, EinPlatzOhneServerIstVorDemUrteilAufDerDiskOderZaehltNicht) {
               "7 " + lang.substr(0, LaengsterStationsname));
 }
 
+// After a reconnect the station sends again what the server took from it
+// without confirming it, and only the last decision per seat: a seat it let
+// out, and another door let in, is no conflict.
+TEST_F(Gemeinsam, NachDemWiederverbindenZaehltJePlatzNurDieLetzteEntscheidung) {
+    auto a = station("Tür A");
+    std::string hintergrund;
+    ASSERT_TRUE(test::WartenBis(
+        [&] {
+            hintergrund = sql("SELECT string_agg(pid::text, ',') FROM pg_stat_activity WHERE datname = "
+                              "current_database() AND query LIKE 'WITH lebenszeichen%'");
+            return !hintergrund.empty() && hintergrund.find(',') == std::string::npos;
+        },
+        5s));
+    auto b = station("Tür B");
+    // A's background hears nothing from now on: nothing of A is confirmed.
+    ::kill(std::stoi(hintergrund), SIGSTOP);
+    ASSERT_EQ(a->PlatzBeanspruchen(9, "karte 9"), Verbundantwort::Erteilt);
+    ASSERT_EQ(a->PlatzFreigeben(9, "karte 9"), Verbundantwort::Erteilt);
+    ASSERT_EQ(a->PlatzBeanspruchen(10, "karte 10"), Verbundantwort::Erteilt);
+    ASSERT_EQ(b->PlatzBeanspruchen(9, "karte 9"), Verbundantwort::Erteilt);
+    sql("SELECT pg_terminate_backend(" + hintergrund + ")");
+    ::kill(std::stoi(hintergrund), SIGCONT);
+    EXPECT_TRUE(a->Abgleichen(15s));
+    EXPECT_EQ(sql("SELECT string_agg(platz || ' ' || station, ',' ORDER BY platz) FROM gatewardensoft.platz"),
+              "9 Tür B,10 Tür A");
+    EXPECT_EQ(sql("SELECT count(*) FROM gatewardensoft.konflikt"), "0");
+    EXPECT_TRUE(test::WartenBis([&] { return !a->Offline(); }, 10s));
+    EXPECT_EQ(a->PlatzBeanspruchen(11, "karte 11"), Verbundantwort::Erteilt);
+}
+
+// A listener that takes connections and never says a word.
+class StummerServer {
+public:
+    StummerServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t laenge = sizeof a;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &laenge) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~StummerServer() { ::close(fd_); }
+    std::string verbindung() const { return "host=127.0.0.1 port=" + std::to_string(port_) + " dbname=gw"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A server that takes the connection and never answers holds up neither the
+// start, nor a scan beyond its bound, nor the end.
+TEST_F(Gemeinsam, EinServerDerNichtAntwortetHaeltNichtsAuf) {
+    using Uhr = std::chrono::steady_clock;
+    StummerServer stumm;
+    auto beginn = Uhr::now();
+    std::string meldung;
+    auto s = PostgresVerbund::Starten({stumm.verbindung(), "Tür A", 300ms, {}}, kontrolle,
+                                      ordner.pfad("stumm.warteschlange"), meldung);
+    EXPECT_LT(Uhr::now() - beginn, 1s);
+    EXPECT_EQ(meldung, "");
+    beginn = Uhr::now();
+    EXPECT_EQ(s->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Offline);
+    EXPECT_LT(Uhr::now() - beginn, 800ms); // the bound of 300 ms, and room for a busy machine
+    beginn = Uhr::now();
+    EXPECT_EQ(s->PlatzBeanspruchen(2, "karte 2"), Verbundantwort::Offline);
+    EXPECT_LT(Uhr::now() - beginn, 300ms);
+    // Said once the background gives up its first attempt.
+    EXPECT_TRUE(test::WartenBis([&] { return !(meldung = s->MeldungAbholen()).empty(); }, 10s));
+    EXPECT_NE(meldung.find("Der Server hat nicht rechtzeitig geantwortet."), std::string::npos) << meldung;
+    // The end waits for the queue no longer than it is told, and not for the
+    // attempt under way.
+    beginn = Uhr::now();
+    EXPECT_FALSE(s->Abgleichen(1s));
+    EXPECT_LT(Uhr::now() - beginn, 1500ms);
+    beginn = Uhr::now();
+    s.reset();
+    EXPECT_LT(Uhr::now() - beginn, 1s);
+}
+
 // After a break a door frees its own seats, in their order with the
 // decisions around it, also while it decides alone.
 TEST_F(Gemeinsam, NachDerPauseGehenNurDieEigenenPlaetze) {
@@ -344,6 +442,7 @@ TEST_F(Gemeinsam, DieStationStartetNurWasEingestelltIst) {
     Verbund* verbund = dienst.Starten(e, v, k);
     ASSERT_NE(verbund, nullptr);
     EXPECT_EQ(bediener.meldungen.size(), 1u);
+    ASSERT_TRUE(test::WartenBis([&] { return !verbund->Offline(); }, 10s));
     EXPECT_EQ(verbund->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Erteilt);
     verbund->ScanMelden("karte 4", "Karte gültig", 0);
     dienst.Beenden(); // the log line reaches the server before the connection closes
@@ -352,6 +451,7 @@ TEST_F(Gemeinsam, DieStationStartetNurWasEingestelltIst) {
     // Renamed, the station still holds its seat: its exit frees it.
     e.GemeinsamStation = "Kasse Ost";
     verbund = dienst.Starten(e, v, k);
+    ASSERT_TRUE(test::WartenBis([&] { return !verbund->Offline(); }, 10s));
     EXPECT_EQ(verbund->PlatzFreigeben(4, "karte 4"), Verbundantwort::Erteilt);
     EXPECT_EQ(verbund->PlatzBeanspruchen(4, "karte 4"), Verbundantwort::Erteilt);
     dienst.Beenden();
@@ -365,10 +465,11 @@ TEST_F(Gemeinsam, DieStationStartetNurWasEingestelltIst) {
     e.GemeinsamVerbindung = verbindung.substr(0, verbindung.find(" port=")) + " port=1 dbname=gw";
     verbund = dienst.Starten(e, v, k);
     ASSERT_NE(verbund, nullptr);
-    ASSERT_EQ(bediener.meldungen.size(), 2u);
-    EXPECT_TRUE(bediener.meldungen[1].text.starts_with("Keine Verbindung zur gemeinsamen Kontrolle."));
-    EXPECT_EQ(bediener.meldungen[1].titel, "Gemeinsame Kontrolle");
     EXPECT_EQ(verbund->PlatzBeanspruchen(5, "karte 5"), Verbundantwort::Offline);
+    std::string gesagt;
+    EXPECT_TRUE(test::WartenBis([&] { return !(gesagt = verbund->MeldungAbholen()).empty(); }, 5s));
+    EXPECT_TRUE(gesagt.starts_with("Keine Verbindung zur gemeinsamen Kontrolle.")) << gesagt;
+    EXPECT_EQ(verbund->MeldungAbholen(), "");
     dienst.Beenden();
 }
 
