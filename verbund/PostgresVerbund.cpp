@@ -3,6 +3,7 @@
 #include "Schema.h"
 
 #include <algorithm>
+#include <limits>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <utility>
@@ -129,8 +130,6 @@ const std::string Abmeldung = "UPDATE gatewardensoft.station SET lebenszeichen =
 
 // Records sent in one transaction.
 constexpr std::size_t Stapelgroesse = 200;
-// The longest scan text kept in the log.
-constexpr std::size_t LaengsteNummer = 1000;
 
 std::string gekuerzt(std::string_view text) {
     if (text.size() <= LaengsteNummer)
@@ -754,7 +753,9 @@ bool PostgresVerbund::zaehlen(PGconn* c, Fehler& f) {
     const auto n = ErsteZahl(r.get());
     if (!n)
         return false;
-    besucher_ = static_cast<std::int32_t>(*n);
+    // A count no check can have is not shown.
+    if (*n >= 0 && *n <= std::numeric_limits<std::int32_t>::max())
+        besucher_ = static_cast<std::int32_t>(*n);
     // No sign of life went in: another run has taken the identity.
     if (PQnfields(r.get()) > 1 && std::string_view(PQgetvalue(r.get(), 0, 1)) == "0") {
         abweisen();

@@ -38,6 +38,8 @@ namespace gw::verbund {
 // The longest name of a station, in characters: a label at the door and in
 // the report, and part of every record the queue keeps.
 inline constexpr std::size_t LaengsterStationsname = 64;
+// The longest scan text kept in the log, in bytes.
+inline constexpr std::size_t LaengsteNummer = 1000;
 // The name cut to LaengsterStationsname characters (UTF-8).
 std::string StationsnameBegrenzt(std::string_view name);
 

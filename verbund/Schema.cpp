@@ -114,13 +114,24 @@ std::optional<Fehler> SchemaEinrichten(PGconn* c, Frist frist, int ziel) {
     const Ergebnis stand = Ausfuehren(c, "SELECT version FROM gatewardensoft.schemaversion", {}, frist, f);
     if (!stand)
         return abbrechen(c, f, frist);
-    const int version = static_cast<int>(ErsteZahl(stand.get()).value_or(0));
-    if (version > Schemaversion) {
+    // No row: nothing set up yet. Anything but a version of this program's
+    // line is not taken as one.
+    const std::optional<std::int64_t> gelesen =
+        PQntuples(stand.get()) == 0 ? std::optional<std::int64_t>(0) : ErsteZahl(stand.get());
+    if (!gelesen || *gelesen < 0) {
+        Fehler unbekannt;
+        unbekannt.grund = "Die Datenbank nennt eine unbekannte Version der Tabellen der gemeinsamen Kontrolle (" +
+                          (gelesen ? std::to_string(*gelesen) : std::string("keine Zahl")) +
+                          "). Sie wird nicht verändert.";
+        return abbrechen(c, unbekannt, frist);
+    }
+    if (*gelesen > Schemaversion) {
         Fehler neuer;
         neuer.grund = "Die Datenbank wurde von einer neueren Programmversion eingerichtet (Version " +
-                      std::to_string(version) + "). Installieren Sie an dieser Station dieselbe Version.";
+                      std::to_string(*gelesen) + "). Installieren Sie an dieser Station dieselbe Version.";
         return abbrechen(c, neuer, frist);
     }
+    const int version = static_cast<int>(*gelesen);
     if (version >= ziel) {
         if (!Befehle(c, "COMMIT", frist, f))
             return f;

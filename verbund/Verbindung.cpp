@@ -1,12 +1,16 @@
 #include "Verbindung.h"
 
 #include "Namensdienst.h"
+#include "Weiche.h"
 #include "core/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <netinet/in.h>
+#include <linux/tcp.h>
+#include <sys/ioctl.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -41,6 +45,49 @@ bool leitungsFehler(Fehler& f, PGconn* c) {
     f.grund = "Die Verbindung zum Server ist unterbrochen.";
     f.meldung = letzteMeldung(c);
     return false;
+}
+
+// libpq keeps a whole answer in memory (a row of any length, any number of
+// rows): what the server sends for one statement or one connection is
+// counted before libpq takes it in, and a server that sends more than any
+// answer of this program can be is cut off.
+constexpr std::size_t GroessteAntwort = 16 * 1024 * 1024;
+
+bool zuViel(Fehler& f) {
+    f.zeitUeberschritten = false;
+    f.sqlstate.clear();
+    f.grund = "Der Server hat mehr geschickt, als eine Antwort sein kann; die Verbindung wird getrennt.";
+    f.meldung.clear();
+    return false;
+}
+
+// What libpq has taken from a TCP socket so far (while connecting, before
+// the relay is in): what the kernel received, less what still waits in it.
+std::size_t angenommen(int fd) {
+    tcp_info info{};
+    socklen_t laenge = sizeof info;
+    int wartend = 0;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &laenge) != 0 ||
+        ::ioctl(fd, FIONREAD, &wartend) != 0)
+        return 0;
+    return static_cast<std::size_t>(info.tcpi_bytes_received) - static_cast<std::size_t>(std::max(wartend, 0));
+}
+
+// Waits until libpq can go on, then lets it take in what has come.
+bool warten(PGconn* c, bool schreiben, const Frist& frist, Fehler& fehler) {
+    switch (WeicheWarten(c, schreiben, frist, GroessteAntwort)) {
+    case Weichenstand::Weiter:
+        break;
+    case Weichenstand::Frist:
+        return zeitFehler(fehler, c);
+    case Weichenstand::Zuviel:
+        return zuViel(fehler);
+    case Weichenstand::Leitung:
+        return leitungsFehler(fehler, c);
+    }
+    if (!PQconsumeInput(c))
+        return leitungsFehler(fehler, c);
+    return true;
 }
 
 struct PgOptionenFreigeben {
@@ -185,11 +232,16 @@ Verbindung versuchen(const std::string& verbindungstext, const Ziel& ziel, const
             return nullptr;
         }
         stand = PQconnectPoll(c.get());
+        if (angenommen(PQsocket(c.get())) > GroessteAntwort) {
+            zuViel(fehler);
+            return nullptr;
+        }
     }
     if (PQsetnonblocking(c.get(), 1) != 0) {
         leitungsFehler(fehler, c.get());
         return nullptr;
     }
+    WeicheEinbauen(c.get());
     return c;
 }
 
@@ -201,6 +253,7 @@ bool gelungen(const PGresult* r) {
 // Sends what libpq has buffered, then waits for every result of the
 // statement; returns the first failed one, or else the last.
 Ergebnis ergebnisAbwarten(PGconn* c, const Frist& frist, Fehler& fehler) {
+    NeueAntwort(c);
     for (;;) {
         const int rest = PQflush(c);
         if (rest == 0)
@@ -209,26 +262,14 @@ Ergebnis ergebnisAbwarten(PGconn* c, const Frist& frist, Fehler& fehler) {
             leitungsFehler(fehler, c);
             return nullptr;
         }
-        if (!Warten(PQsocket(c), POLLIN | POLLOUT, frist)) {
-            zeitFehler(fehler, c);
+        if (!warten(c, true, frist, fehler))
             return nullptr;
-        }
-        if (!PQconsumeInput(c)) {
-            leitungsFehler(fehler, c);
-            return nullptr;
-        }
     }
     Ergebnis behalten;
     for (;;) {
         while (PQisBusy(c)) {
-            if (!Warten(PQsocket(c), POLLIN, frist)) {
-                zeitFehler(fehler, c);
+            if (!warten(c, false, frist, fehler))
                 return nullptr;
-            }
-            if (!PQconsumeInput(c)) {
-                leitungsFehler(fehler, c);
-                return nullptr;
-            }
         }
         Ergebnis r(PQgetResult(c));
         if (!r)

@@ -3,7 +3,11 @@
 #include "Verbindung.h"
 #include "core/Datum.h"
 
+#include "PostgresVerbund.h"
+
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 namespace gw::verbund {
 
@@ -14,9 +18,15 @@ constexpr const char* Gueltig = "Karte gültig";
 constexpr const char* Ausgetragen = "Karte ausgetragen";
 constexpr const char* Mehrfach = "Karte bereits gescannt!";
 
-// A time column as microseconds since 1970.
+// A time column as microseconds since 1970; NULL for a time no station
+// writes (before 1900, after 9999, infinity), which the conversion could not
+// take: one such row costs only its own time.
 std::string mikro(const std::string& spalte) {
-    return "(extract(epoch FROM " + spalte + ") * 1000000)::bigint";
+    return "CASE WHEN " + spalte + " >= timestamptz '1900-01-01 00:00+00' AND " + spalte +
+           " < timestamptz '10000-01-01 00:00+00' THEN (extract(epoch FROM " + spalte + ") * 1000000)::bigint END";
+}
+std::string gueltigeZeit(const std::string& spalte) {
+    return spalte + " >= timestamptz '1900-01-01 00:00+00' AND " + spalte + " < timestamptz '10000-01-01 00:00+00'";
 }
 
 // One row per station that holds a seat or scanned a card, by its identity:
@@ -31,7 +41,8 @@ const std::string Stationen =
     " SELECT station_kennung, max(station), 0, count(*) FILTER (WHERE urteil = $2::text), "
     "count(*) FILTER (WHERE urteil = $3::text), count(*) FILTER (WHERE urteil = $4::text), count(*), "
     "count(*) FILTER (WHERE offline), " +
-    mikro("min(zeit)") + ", " + mikro("max(zeit)") +
+    mikro("min(zeit) FILTER (WHERE " + gueltigeZeit("zeit") + ")") + ", " +
+    mikro("max(zeit) FILTER (WHERE " + gueltigeZeit("zeit") + ")") +
     " FROM gatewardensoft.scan WHERE kontrolle = $1::bigint GROUP BY station_kennung"
     ") AS zahlen LEFT JOIN gatewardensoft.station s ON s.kontrolle = $1::bigint AND s.kennung = zahlen.kennung "
     "GROUP BY zahlen.kennung ORDER BY 2, 1";
@@ -41,22 +52,42 @@ const std::string Konflikte = "SELECT platz, nummer, station_inhaber, " + mikro(
                               " FROM gatewardensoft.konflikt WHERE kontrolle = $1::bigint "
                               "ORDER BY zeit_nachtrag, vorgang";
 
-std::int64_t zahl(const PGresult* r, int zeile, int spalte) {
-    return PQgetisnull(r, zeile, spalte) ? 0 : std::stoll(PQgetvalue(r, zeile, spalte));
-}
-
-std::int32_t zahl32(const PGresult* r, int zeile, int spalte) {
-    return static_cast<std::int32_t>(zahl(r, zeile, spalte));
-}
-
-std::optional<double> zeitpunkt(const PGresult* r, int zeile, int spalte) {
+// What a server answers is not taken on trust: a field that is no number of
+// the kind asked for makes its row unreadable, and texts are made valid and
+// cut to a length the station would have written.
+std::optional<std::int64_t> zahl(const PGresult* r, int zeile, int spalte) {
     if (PQgetisnull(r, zeile, spalte))
         return std::nullopt;
-    return LokaleTage(zahl(r, zeile, spalte));
+    const std::string_view text = PQgetvalue(r, zeile, spalte);
+    std::int64_t wert = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
+    if (fehler != std::errc() || ende != text.data() + text.size())
+        return std::nullopt;
+    return wert;
 }
 
-std::string text(const PGresult* r, int zeile, int spalte) {
-    return PQgetvalue(r, zeile, spalte);
+// A count: 0 to the largest 32-bit number.
+bool anzahl(const PGresult* r, int zeile, int spalte, std::int32_t& ziel) {
+    const auto n = zahl(r, zeile, spalte);
+    if (!n || *n < 0 || *n > std::numeric_limits<std::int32_t>::max())
+        return false;
+    ziel = static_cast<std::int32_t>(*n);
+    return true;
+}
+
+// A time, or none (NULL); false when the field is something else.
+bool zeitpunkt(const PGresult* r, int zeile, int spalte, std::optional<double>& ziel) {
+    ziel.reset();
+    if (PQgetisnull(r, zeile, spalte))
+        return true;
+    const auto n = zahl(r, zeile, spalte);
+    if (n)
+        ziel = LokaleTage(*n);
+    return n.has_value();
+}
+
+std::string text(const PGresult* r, int zeile, int spalte, std::size_t laengste) {
+    return AlsServertext(std::string_view(PQgetvalue(r, zeile, spalte)).substr(0, laengste));
 }
 
 Verbundbericht fehlschlag(const Fehler& f) {
@@ -103,16 +134,12 @@ std::optional<Verbundbericht> VerbundberichtAbfragen(const std::string& verbindu
     for (int i = 0; i < PQntuples(stationen.get()); ++i) {
         const PGresult* r = stationen.get();
         Stationszahlen s;
-        kennungen.push_back(text(r, i, 0));
-        s.station = text(r, i, 1);
-        s.drin = zahl32(r, i, 2);
-        s.eingelassen = zahl32(r, i, 3);
-        s.ausgetragen = zahl32(r, i, 4);
-        s.mehrfach = zahl32(r, i, 5);
-        s.scans = zahl32(r, i, 6);
-        s.offline = zahl32(r, i, 7);
-        s.ersterScan = zeitpunkt(r, i, 8);
-        s.letzterScan = zeitpunkt(r, i, 9);
+        s.station = StationsnameBegrenzt(text(r, i, 1, 4 * LaengsterStationsname));
+        if (!anzahl(r, i, 2, s.drin) || !anzahl(r, i, 3, s.eingelassen) || !anzahl(r, i, 4, s.ausgetragen) ||
+            !anzahl(r, i, 5, s.mehrfach) || !anzahl(r, i, 6, s.scans) || !anzahl(r, i, 7, s.offline) ||
+            !zeitpunkt(r, i, 8, s.ersterScan) || !zeitpunkt(r, i, 9, s.letzterScan))
+            continue;
+        kennungen.push_back(text(r, i, 0, 4 * LaengsterStationsname));
         b.stationen.push_back(std::move(s));
     }
     // Two stations of one name are told apart by their identities.
@@ -125,12 +152,17 @@ std::optional<Verbundbericht> VerbundberichtAbfragen(const std::string& verbindu
     for (int i = 0; i < PQntuples(konflikte.get()); ++i) {
         const PGresult* r = konflikte.get();
         Platzkonflikt p;
-        p.platz = zahl32(r, i, 0);
-        p.nummer = text(r, i, 1);
-        p.inhaber = text(r, i, 2);
-        p.zeitInhaber = LokaleTage(zahl(r, i, 3));
-        p.nachtrag = text(r, i, 4);
-        p.zeitNachtrag = LokaleTage(zahl(r, i, 5));
+        const auto platz = zahl(r, i, 0);
+        std::optional<double> inhaber, nachtrag;
+        if (!platz || *platz < 0 || *platz > std::numeric_limits<std::int32_t>::max() ||
+            !zeitpunkt(r, i, 3, inhaber) || !zeitpunkt(r, i, 5, nachtrag) || !inhaber || !nachtrag)
+            continue;
+        p.platz = static_cast<std::int32_t>(*platz);
+        p.nummer = text(r, i, 1, LaengsteNummer);
+        p.inhaber = StationsnameBegrenzt(text(r, i, 2, 4 * LaengsterStationsname));
+        p.zeitInhaber = *inhaber;
+        p.nachtrag = StationsnameBegrenzt(text(r, i, 4, 4 * LaengsterStationsname));
+        p.zeitNachtrag = *nachtrag;
         b.konflikte.push_back(std::move(p));
     }
     return b;

@@ -252,13 +252,16 @@ TEST_F(Gemeinsam, EinPlatzOhneServerIstVorDemUrteilAufDerDiskOderZaehltNicht) {
     disk.voll = false;
     EXPECT_EQ(a->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Offline);
 
-    // A name far too long for a record is cut, so its seats still fit.
+    // A name far too long for a record is cut, so its seats still fit, and
+    // reach the server once there is one.
     const std::string lang(70000, 'x');
-    auto b = station(lang);
-    test::Server().anhalten();
-    EXPECT_EQ(b->PlatzBeanspruchen(7, "karte 7"), Verbundantwort::Offline);
-    test::Server().fortsetzen();
-    EXPECT_TRUE(b->Abgleichen(20s));
+    const std::string pfad = ordner.pfad("lang.warteschlange");
+    {
+        auto b = PostgresVerbund::Starten({nirgends, lang, 300ms, {}}, kontrolle, pfad, meldung);
+        EXPECT_EQ(b->PlatzBeanspruchen(7, "karte 7"), Verbundantwort::Offline);
+    }
+    auto b = PostgresVerbund::Starten({verbindung, lang, 300ms, {}}, kontrolle, pfad, meldung);
+    EXPECT_TRUE(b->Abgleichen(10s));
     EXPECT_EQ(sql("SELECT platz || ' ' || station FROM gatewardensoft.platz"),
               "7 " + lang.substr(0, LaengsterStationsname));
 }
@@ -416,6 +419,38 @@ TEST_F(Gemeinsam, DerBerichtNenntJedeStationUndJedenKonflikt) {
     ASSERT_TRUE(ohneServer);
     EXPECT_TRUE(ohneServer->fehler.starts_with("Der Rechnername")) << ohneServer->fehler;
     EXPECT_TRUE(ohneServer->stationen.empty());
+}
+
+// A row the report cannot read (a time no station writes, as 'infinity')
+// costs that row, not the report of every door.
+TEST_F(Gemeinsam, EineUnlesbareZeileKostetImBerichtNurSich) {
+    auto a = station("Tür A");
+    ASSERT_EQ(a->PlatzBeanspruchen(1, "karte 1"), Verbundantwort::Erteilt);
+    a->ScanMelden("karte 1", "Karte gültig", 0);
+    ASSERT_TRUE(a->Abgleichen(5s));
+    const std::string konflikt = "INSERT INTO gatewardensoft.konflikt (kontrolle, vorgang, platz, nummer, "
+                                 "kennung_inhaber, station_inhaber, zeit_inhaber, kennung_nachtrag, "
+                                 "station_nachtrag, zeit_nachtrag) SELECT id, ";
+    sql("INSERT INTO gatewardensoft.scan (kontrolle, vorgang, station_kennung, station, zeit, nummer, urteil, modus, "
+        "offline) SELECT id, 99, 'name:Tür B', 'Tür B', 'infinity', 'karte 2', 'Karte gültig', 0, false FROM "
+        "gatewardensoft.kontrolle");
+    sql(konflikt + "1, 2, 'karte 2', 'name:Tür A', 'Tür A', '-infinity', 'name:Tür B', 'Tür B', now() FROM "
+                   "gatewardensoft.kontrolle");
+    sql(konflikt + "2, 3, 'karte 3', 'name:Tür A', 'Tür A', now(), 'name:Tür B', 'Tür B', '294276-12-31' FROM "
+                   "gatewardensoft.kontrolle");
+    sql(konflikt + "3, 4, 'karte 4', 'name:Tür A', 'Tür A', now(), 'name:Tür B', 'Tür B', now() FROM "
+                   "gatewardensoft.kontrolle");
+    const auto bericht = VerbundberichtAbfragen(verbindung, kontrolle.kennung, 3s);
+    ASSERT_TRUE(bericht);
+    EXPECT_EQ(bericht->fehler, "");
+    ASSERT_EQ(bericht->stationen.size(), 2u);
+    EXPECT_EQ(bericht->stationen[0].station, "Tür A");
+    EXPECT_TRUE(bericht->stationen[0].letzterScan.has_value());
+    EXPECT_EQ(bericht->stationen[1].station, "Tür B");
+    EXPECT_EQ(bericht->stationen[1].eingelassen, 1);
+    EXPECT_FALSE(bericht->stationen[1].ersterScan.has_value());
+    ASSERT_EQ(bericht->konflikte.size(), 1u);
+    EXPECT_EQ(bericht->konflikte[0].nummer, "karte 4");
 }
 
 // The station's start of a shared check: only with a connection, never with

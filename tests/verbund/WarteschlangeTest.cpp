@@ -3,6 +3,7 @@
 #include "verbund/Warteschlange.h"
 
 #include "../core/Testordner.h"
+#include "Speicher.h"
 
 #include <filesystem>
 #include <fstream>
@@ -176,15 +177,6 @@ TEST_F(Schlange, EineRiesigeDateiWirdNieGanzGelesen) {
     EXPECT_FALSE(w.Anhaengen(vorgang(Vorgangsart::Anspruch, 1), true));
 }
 
-// Resident memory in kB as the kernel counts it ("VmRSS", "VmHWM").
-long speicher(const std::string& feld) {
-    std::ifstream status("/proc/self/status");
-    for (std::string zeile; std::getline(status, zeile);)
-        if (zeile.rfind(feld + ":", 0) == 0)
-            return std::stol(zeile.substr(feld.size() + 1));
-    return -1;
-}
-
 TEST_F(Schlange, EineGrosseWarteschlangeBleibtImSpeicherKlein) {
     constexpr int Saetze = 50000; // 50 MB
     {
@@ -194,9 +186,9 @@ TEST_F(Schlange, EineGrosseWarteschlangeBleibtImSpeicherKlein) {
             ASSERT_FALSE(w.Anhaengen(vorgang(Vorgangsart::Scan, i, std::string(1000, 'x')), false));
     }
     // The peak is counted from here on.
-    if (!(std::ofstream("/proc/self/clear_refs") << "5"))
+    if (!test::SpitzeZuruecksetzen())
         GTEST_SKIP() << "the peak of resident memory cannot be reset";
-    const long vorher = speicher("VmRSS");
+    const long vorher = test::Speicher("VmRSS");
     Warteschlange w;
     ASSERT_FALSE(w.Oeffnen(pfad, KennungA));
     EXPECT_EQ(w.Anzahl(), static_cast<std::size_t>(Saetze));
@@ -207,7 +199,7 @@ TEST_F(Schlange, EineGrosseWarteschlangeBleibtImSpeicherKlein) {
         ASSERT_FALSE(w.Erledigt(stapel.size(), false));
     }
     EXPECT_EQ(gesendet, Saetze);
-    EXPECT_LT(speicher("VmHWM") - vorher, 16 * 1024) << "kB";
+    EXPECT_LT(test::Speicher("VmHWM") - vorher, 16 * 1024) << "kB";
 }
 
 TEST_F(Schlange, DieDateiEinerAnderenKontrolleWirdBeiseiteGelegt) {

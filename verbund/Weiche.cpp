@@ -1,0 +1,169 @@
+#include "Weiche.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <libpq-events.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace gw::verbund {
+
+namespace {
+
+constexpr std::size_t Stueck = 64 * 1024;
+
+struct Weiche {
+    int server = -1;           // the connection's real socket
+    int innen = -1;            // this side of the pair; libpq has the other under its socket's number
+    std::size_t empfangen = 0; // of the present answer
+    bool serverZu = false;     // the server closed its side
+    std::string hinein;        // from the server, not yet taken by the pair
+    std::string hinaus;        // from libpq, not yet taken by the server
+    ~Weiche() {
+        ::close(server);
+        ::close(innen);
+    }
+};
+
+int ereignis(PGEventId id, void* info, void*) {
+    if (id == PGEVT_CONNDESTROY) {
+        PGconn* c = static_cast<PGEventConnDestroy*>(info)->conn;
+        delete static_cast<Weiche*>(PQinstanceData(c, ereignis));
+    }
+    return 1;
+}
+
+Weiche* weiche(PGconn* c) {
+    return static_cast<Weiche*>(PQinstanceData(c, ereignis));
+}
+
+bool wiederholen() {
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+// Moves what can move without waiting; `bewegt` when anything did.
+Weichenstand verschieben(Weiche& w, std::size_t hoechstens, bool& bewegt) {
+    std::array<char, Stueck> puffer;
+    // libpq's output to the server.
+    for (;;) {
+        if (w.hinaus.empty()) {
+            const ssize_t n = ::recv(w.innen, puffer.data(), puffer.size(), 0);
+            if (n <= 0) {
+                if (n < 0 && !wiederholen())
+                    return Weichenstand::Leitung;
+                break;
+            }
+            w.hinaus.assign(puffer.data(), static_cast<std::size_t>(n));
+        }
+        const ssize_t n = ::send(w.server, w.hinaus.data(), w.hinaus.size(), MSG_NOSIGNAL);
+        if (n < 0) {
+            if (!wiederholen())
+                return Weichenstand::Leitung;
+            break;
+        }
+        w.hinaus.erase(0, static_cast<std::size_t>(n));
+        bewegt = true;
+        if (!w.hinaus.empty())
+            break;
+    }
+    // The server's answer to libpq, counted.
+    for (;;) {
+        if (w.hinein.empty() && !w.serverZu) {
+            if (w.empfangen > hoechstens)
+                return Weichenstand::Zuviel;
+            const ssize_t n = ::recv(w.server, puffer.data(), puffer.size(), 0);
+            if (n < 0) {
+                if (!wiederholen())
+                    return Weichenstand::Leitung;
+                break;
+            }
+            if (n == 0) {
+                // libpq learns it from its own side, and says so in its words.
+                w.serverZu = true;
+                ::shutdown(w.innen, SHUT_WR);
+                bewegt = true;
+                break;
+            }
+            w.empfangen += static_cast<std::size_t>(n);
+            w.hinein.assign(puffer.data(), static_cast<std::size_t>(n));
+        }
+        if (w.hinein.empty())
+            break;
+        const ssize_t n = ::send(w.innen, w.hinein.data(), w.hinein.size(), MSG_NOSIGNAL);
+        if (n < 0) {
+            if (!wiederholen())
+                return Weichenstand::Leitung;
+            break;
+        }
+        w.hinein.erase(0, static_cast<std::size_t>(n));
+        bewegt = true;
+        if (!w.hinein.empty())
+            break;
+    }
+    return Weichenstand::Weiter;
+}
+
+} // namespace
+
+bool WeicheEinbauen(PGconn* c) {
+    const int fd = PQsocket(c);
+    int paar[2];
+    if (fd < 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, paar) != 0)
+        return false;
+    const int server = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (server < 0 || !PQregisterEventProc(c, ereignis, "gatewardensoft-weiche", nullptr)) {
+        for (const int f : {server, paar[0], paar[1]})
+            if (f >= 0)
+                ::close(f);
+        return false;
+    }
+    auto* w = new Weiche;
+    w->server = server;
+    w->innen = paar[1];
+    PQsetInstanceData(c, ereignis, w);
+    // From here on libpq's number is the pair's end; the server's socket is ours.
+    ::dup3(paar[0], fd, O_CLOEXEC);
+    ::close(paar[0]);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(server, F_SETFL, ::fcntl(server, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+void NeueAntwort(PGconn* c) {
+    if (Weiche* w = weiche(c))
+        w->empfangen = 0;
+}
+
+Weichenstand WeicheWarten(PGconn* c, bool schreiben, const Frist& frist, std::size_t hoechstens) {
+    Weiche* w = weiche(c);
+    if (!w)
+        return Warten(PQsocket(c), static_cast<short>(schreiben ? POLLIN | POLLOUT : POLLIN), frist)
+                   ? Weichenstand::Weiter
+                   : Weichenstand::Frist;
+    for (;;) {
+        bool bewegt = false;
+        if (const Weichenstand s = verschieben(*w, hoechstens, bewegt); s != Weichenstand::Weiter)
+            return s;
+        // Something moved, or the pair is full for libpq: it has to take in first.
+        if (bewegt || !w->hinein.empty())
+            return Weichenstand::Weiter;
+        const auto rest = std::max(Zeitgeber::duration::zero(), frist.bis - Zeitgeber::now());
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(rest);
+        pollfd p[3] = {
+            {w->server,
+             static_cast<short>((w->hinein.empty() && !w->serverZu ? POLLIN : 0) | (w->hinaus.empty() ? 0 : POLLOUT)),
+             0},
+            {w->innen, static_cast<short>((w->hinaus.empty() ? POLLIN : 0) | (w->hinein.empty() ? 0 : POLLOUT)), 0},
+            {frist.abbruch, POLLIN, 0},
+        };
+        const int n = ::poll(p, frist.abbruch >= 0 ? 3 : 2, static_cast<int>(ms.count()));
+        if (n < 0 && errno != EINTR)
+            return Weichenstand::Leitung;
+        if (n == 0 || (frist.abbruch >= 0 && p[2].revents != 0))
+            return Weichenstand::Frist;
+    }
+}
+
+} // namespace gw::verbund
