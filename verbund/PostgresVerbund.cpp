@@ -225,11 +225,17 @@ std::unique_ptr<PostgresVerbund> PostgresVerbund::Starten(const Verbundeinstellu
                                                           std::string& meldung, Dateischicht& datei) {
     std::unique_ptr<PostgresVerbund> v(new PostgresVerbund(e, k, warteschlange, datei));
     if (const std::error_code f = v->schlange_.Oeffnen(warteschlange, k.kennung)) {
+        const std::string grund =
+            f == std::errc::resource_unavailable_try_again ? "Sie wird von einem anderen Programm benutzt."
+            : f == std::errc::too_many_symbolic_link_levels
+                ? "Sie ist ein symbolischer Verweis; eine Warteschlange wird nur als gewöhnliche Datei geöffnet."
+            : f == std::errc::not_supported ? "Sie ist keine gewöhnliche Datei."
+                                            : f.message();
+        // Without its queue the station cannot tell the server anything later.
         meldung = "Die Warteschlange der gemeinsamen Kontrolle kann nicht geöffnet werden!\r\n\r\nDatei: " +
-                  warteschlange + "\r\n\r\nFehler: " +
-                  (f == std::errc::resource_unavailable_try_again
-                       ? std::string("Sie wird von einem anderen Programm benutzt.")
-                       : f.message());
+                  warteschlange + "\r\n\r\nFehler: " + grund +
+                  "\r\n\r\nDie Karten werden an dieser Station allein geprüft; die anderen Eingänge erfahren "
+                  "nicht, was hier eingelassen wird.";
         return nullptr;
     }
     meldung = Befundtext(v->schlange_.befund(), warteschlange);

@@ -400,7 +400,12 @@ std::optional<Fehler> AngabeUnlesbar(const std::string& verbindungstext) {
 }
 
 bool EnthaeltPasswort(const std::string& verbindungstext) {
-    return !wert(verbindungstext, "password").empty();
+    // Any password keyword, empty as well: with several, libpq keeps only the last.
+    const Optionen optionen = optionenLesen(verbindungstext);
+    for (const PQconninfoOption* o = optionen.get(); o && o->keyword; ++o)
+        if (std::string_view(o->keyword) == "password" && o->val)
+            return true;
+    return false;
 }
 
 std::string AlsServertext(std::string_view text) {

@@ -84,7 +84,8 @@ std::optional<std::int64_t> ErsteZahl(const PGresult* r);
 std::optional<Fehler> AngabeUnlesbar(const std::string& verbindungstext);
 
 // True when the connection string can be read and carries a password
-// (the key "password", or one inside a postgresql:// address).
+// keyword (the key "password", empty or not, or one inside a postgresql://
+// address).
 bool EnthaeltPasswort(const std::string& verbindungstext);
 
 // Text that PostgreSQL accepts as it is: valid UTF-8 without NUL bytes;

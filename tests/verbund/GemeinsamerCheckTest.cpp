@@ -476,6 +476,22 @@ TEST_F(GemeinsamerCheck, EinNamensdienstDerNichtAntwortetHaeltNichtsAuf) {
     EXPECT_EQ(sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'gatewardensoft'"), "0");
 }
 
+// A queue that cannot be opened (here: a link left in its place) is said,
+// with what it means: the station checks alone.
+TEST_F(GemeinsamerCheck, OhneWarteschlangeSagtDieStationDassSieAlleinPrueft) {
+    const std::string ziel = tueren[0].ordner + "/anderswo";
+    std::filesystem::create_symlink(ziel, warteschlangeVon(tueren[0].gwd));
+    const Lauf l = Ausfuehren(aufruf(tueren[0]), karte(90) + "\n");
+    EXPECT_EQ(l.rc, 0);
+    EXPECT_EQ(l.aus, Gueltig + "\n");
+    EXPECT_EQ(l.fehler, "Die Warteschlange der gemeinsamen Kontrolle kann nicht geöffnet werden!\n\nDatei: " +
+                            warteschlangeVon(tueren[0].gwd) +
+                            "\n\nFehler: Sie ist ein symbolischer Verweis; eine Warteschlange wird nur als "
+                            "gewöhnliche Datei geöffnet.\n\nDie Karten werden an dieser Station allein geprüft; die "
+                            "anderen Eingänge erfahren nicht, was hier eingelassen wird.\n");
+    EXPECT_FALSE(std::filesystem::exists(ziel));
+}
+
 TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {
     sql("GRANT ALL ON DATABASE " + datenbank + " TO kasse");
     const std::string kasse = verbindung + " user=kasse";
@@ -504,6 +520,7 @@ TEST_F(GemeinsamerCheck, UnbrauchbareAngabenWerdenAbgewiesen) {
     } faelle[] = {
         // A command line is visible to every user of the machine.
         {"Passwort", verbindung + " password=geheim", "Nord", passwort},
+        {"leeres Passwort zuletzt", verbindung + " password=geheim password=''", "Nord", passwort},
         // The name goes with every record of the queue.
         {"langer Name", verbindung, std::string(70000, 'x'),
          "Der Name der Station ist zu lang (höchstens 64 Zeichen).\n"},

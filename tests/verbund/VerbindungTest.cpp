@@ -13,7 +13,9 @@ TEST(Verbindungstext, PasswortWirdGefunden) {
         {"host=kasse dbname=gw user=tuer", false},
         {"host=kasse password=geheim", true},
         {"host=kasse password = 'mit leerzeichen'", true},
-        {"host=kasse password=''", false},
+        // Any password keyword: with two, libpq keeps only the last.
+        {"host=kasse password=''", true},
+        {"host=kasse password=geheim password=''", true},
         {"postgresql://tuer:geheim@kasse/gw", true},
         {"postgresql://tuer@kasse/gw", false},
         {"postgresql://kasse/gw?password=geheim", true},

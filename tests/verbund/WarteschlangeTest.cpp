@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace gw::verbund {
 namespace {
@@ -222,6 +223,22 @@ TEST_F(Schlange, DieDateiEinerAnderenKontrolleWirdBeiseiteGelegt) {
     EXPECT_EQ(plaetze(alt), std::vector<std::int32_t>{7});
     std::ifstream beiseite(fremd + ".beschaedigt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beiseite), {}), "keine Warteschlange");
+}
+
+// Only a regular file is a queue, and never through a link: a link left
+// there could make the station write anywhere.
+TEST_F(Schlange, EinVerweisWirdNichtGeoeffnet) {
+    const std::string ziel = ordner.pfad("anderswo");
+    std::filesystem::create_symlink(ziel, pfad);
+    Warteschlange w;
+    EXPECT_EQ(w.Oeffnen(pfad, KennungA), std::errc::too_many_symbolic_link_levels);
+    EXPECT_FALSE(std::filesystem::exists(ziel)); // a dangling link creates nothing
+    ordner.datei("anderswo", "Daten");
+    EXPECT_EQ(w.Oeffnen(pfad, KennungA), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(inhaltVon(ziel), "Daten");
+    std::filesystem::remove(pfad);
+    ::mkfifo(pfad.c_str(), 0600);
+    EXPECT_EQ(w.Oeffnen(pfad, KennungA), std::errc::not_supported);
 }
 
 TEST_F(Schlange, NurEinProzessZurZeit) {
