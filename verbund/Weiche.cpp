@@ -146,13 +146,18 @@ Weichenstand WeicheWarten(PGconn* c, bool schreiben, const Frist& frist, std::si
         bool bewegt = false;
         if (const Weichenstand s = verschieben(*w, hoechstens, bewegt); s != Weichenstand::Weiter)
             return s;
-        // Something moved, or the pair is full for libpq: it has to take in first.
-        if (bewegt || !w->hinein.empty())
+        // Something moved, or the pair is full for libpq, or the server is
+        // gone (libpq is to read the end and say so): it has to take in first.
+        if (bewegt || !w->hinein.empty() || w->serverZu)
             return Weichenstand::Weiter;
-        const auto rest = std::max(Zeitgeber::duration::zero(), frist.bis - Zeitgeber::now());
+        const auto rest = frist.bis - Zeitgeber::now();
+        if (rest <= Zeitgeber::duration::zero())
+            return Weichenstand::Frist;
         const auto ms = std::chrono::ceil<std::chrono::milliseconds>(rest);
+        // A side that has nothing to say is left out: poll would report its
+        // hang-up again and again.
         pollfd p[3] = {
-            {w->server,
+            {w->serverZu ? -1 : w->server,
              static_cast<short>((w->hinein.empty() && !w->serverZu ? POLLIN : 0) | (w->hinaus.empty() ? 0 : POLLOUT)),
              0},
             {w->innen, static_cast<short>((w->hinaus.empty() ? POLLIN : 0) | (w->hinein.empty() ? 0 : POLLOUT)), 0},
