@@ -311,6 +311,7 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
         if (!scans_ && bereit_) {
             scans_ = std::move(bereit_);
             scansGeneration_ = bereitGeneration_;
+            scansProzess_ = bereitProzess_;
         }
         if (!scans_ || id == 0 || abgewiesen_ || nachzutragen_ || schlange_.OffeneSitzvorgaenge() > 0)
             return offlineVermerken(std::move(v));
@@ -348,10 +349,9 @@ Verbundantwort PostgresVerbund::sitzvorgang(Vorgangsart art, std::int32_t platz,
 }
 
 void PostgresVerbund::scansAufgeben() {
-    const int prozess = PQbackendPID(scans_.get());
     scans_.reset();
-    if (prozess > 0)
-        verlassen_.push_back(prozess);
+    if (scansProzess_.pid > 0)
+        verlassen_.push_back(scansProzess_);
     if (!bereit_)
         scanVerbindungDa_ = false;
 }
@@ -521,8 +521,20 @@ void PostgresVerbund::ersterVersuchBeendet() {
     ersterVersuch_.notify_all();
 }
 
-Verbindung PostgresVerbund::scanVerbindung(Fehler& f) {
-    return Verbinden(einstellungen_.verbindung, hintergrundfrist(), f, &namen_);
+Verbindung PostgresVerbund::scanVerbindung(Fehler& f, Serverprozess& prozess) {
+    Verbindung s = Verbinden(einstellungen_.verbindung, hintergrundfrist(), f, &namen_);
+    if (!s)
+        return nullptr;
+    // Its server process by number and start: after a restart or a failover
+    // the number alone may name another process.
+    const Ergebnis r = Ausfuehren(s.get(),
+                                  "SELECT pid, backend_start::text FROM pg_stat_activity WHERE pid = pg_backend_pid()",
+                                  {}, hintergrundfrist(), f);
+    if (!r || PQntuples(r.get()) != 1 || PQnfields(r.get()) != 2)
+        return nullptr;
+    prozess.pid = static_cast<int>(ErsteZahl(r.get()).value_or(0));
+    prozess.beginn = PQgetvalue(r.get(), 0, 1);
+    return s;
 }
 
 void PostgresVerbund::hintergrund() {
@@ -594,10 +606,12 @@ void PostgresVerbund::hintergrund() {
             continue;
         }
         if (scansOhneVerbindung && jetzt() >= naechsteScanverbindung) {
-            if (Verbindung s = scanVerbindung(f)) {
+            Serverprozess prozess;
+            if (Verbindung s = scanVerbindung(f, prozess)) {
                 std::lock_guard lock(m_);
                 bereit_ = std::move(s);
                 bereitGeneration_ = generation_;
+                bereitProzess_ = prozess;
                 scanVerbindungDa_ = true;
                 letzterFehler_.clear();
                 ersterVersuchBeendet();
@@ -627,30 +641,40 @@ void PostgresVerbund::hintergrund() {
 }
 
 bool PostgresVerbund::verlasseneBeenden(PGconn* c, Fehler& f) {
-    std::vector<int> prozesse;
+    std::vector<Serverprozess> prozesse;
     {
         std::lock_guard lock(m_);
         prozesse = verlassen_;
     }
     if (prozesse.empty())
         return true;
-    std::string liste;
-    for (const int p : prozesse) {
-        liste += liste.empty() ? '{' : ',';
-        liste += std::to_string(p);
+    std::string nummern, beginne;
+    for (const Serverprozess& p : prozesse) {
+        nummern += (nummern.empty() ? "{" : ",") + std::to_string(p.pid);
+        beginne += beginne.empty() ? "{\"" : ",\"";
+        for (const char z : p.beginn) {
+            if (z == '"' || z == '\\')
+                beginne += '\\';
+            beginne += z;
+        }
+        beginne += '"';
     }
-    liste += '}';
-    // Only this role's processes: after a restart of the server the number
-    // may belong to another program.
+    nummern += '}';
+    beginne += '}';
+    // Only the processes given up, named by number and start (a number alone
+    // may belong to another process after a restart or on another server),
+    // and only this role's.
     const std::string auswahl =
-        " FROM pg_stat_activity WHERE pid = ANY($1::integer[]) AND usename = current_user";
-    if (!Ausfuehren(c, "SELECT count(pg_terminate_backend(pid))" + auswahl, {liste}, hintergrundfrist(), f) &&
+        " FROM pg_stat_activity WHERE (pid, backend_start::text) IN (SELECT * FROM unnest($1::integer[], "
+        "$2::text[])) AND usename = current_user";
+    if (!Ausfuehren(c, "SELECT count(pg_terminate_backend(pid))" + auswahl, {nummern, beginne}, hintergrundfrist(),
+                    f) &&
         f.sqlstate.empty())
         return false;
     // A process that ends mid-commit finishes the commit: the queue waits for that.
     const auto bis = Zeitgeber::now() + Hintergrundfrist;
     for (;;) {
-        const Ergebnis r = Ausfuehren(c, "SELECT count(*)" + auswahl, {liste}, hintergrundfrist(), f);
+        const Ergebnis r = Ausfuehren(c, "SELECT count(*)" + auswahl, {nummern, beginne}, hintergrundfrist(), f);
         const auto offen = ErsteZahl(r.get());
         if (!offen)
             return false;
@@ -659,7 +683,9 @@ bool PostgresVerbund::verlasseneBeenden(PGconn* c, Fehler& f) {
         std::this_thread::sleep_for(milliseconds(10));
     }
     std::lock_guard lock(m_);
-    std::erase_if(verlassen_, [&](int p) { return std::find(prozesse.begin(), prozesse.end(), p) != prozesse.end(); });
+    std::erase_if(verlassen_, [&](const Serverprozess& p) {
+        return std::find(prozesse.begin(), prozesse.end(), p) != prozesse.end();
+    });
     return true;
 }
 

@@ -123,7 +123,13 @@ private:
     bool stationAnmelden(PGconn* c, Fehler& fehler);
     void abweisen();
     void ersterVersuchBeendet(); // with m_ held
-    Verbindung scanVerbindung(Fehler& fehler);
+    // A server process: its number and when it began.
+    struct Serverprozess {
+        int pid = 0;
+        std::string beginn;
+        bool operator==(const Serverprozess&) const = default;
+    };
+    Verbindung scanVerbindung(Fehler& fehler, Serverprozess& prozess);
     bool verlasseneBeenden(PGconn* c, Fehler& fehler);
     bool nachtragen(PGconn* c, Fehler& fehler);
     bool senden(PGconn* c, const Vorgang& v, Fehler& fehler);
@@ -139,6 +145,7 @@ private:
 
     Verbindung scans_; // the scans' connection: touched by the station's thread only
     std::uint64_t scansGeneration_ = 0; // the background connection it was made under
+    Serverprozess scansProzess_;
     // Counts the background's connections: what the scans did under an
     // earlier one may be lost in a crash of the server and is sent again.
     std::atomic<std::uint64_t> generation_{0};
@@ -147,6 +154,7 @@ private:
     Warteschlange schlange_;
     Verbindung bereit_;             // a fresh connection for the scans, handed over by the background
     std::uint64_t bereitGeneration_ = 0;
+    Serverprozess bereitProzess_;
     // Seats decided online under an earlier connection are sent again before
     // the scans go back to the server.
     bool nachzutragen_ = false;
@@ -157,7 +165,7 @@ private:
     std::string meldungen_; // for MeldungAbholen
     const std::string schlangenpfad_;
     std::string schreibfehler_; // why the last seat could not be queued
-    std::vector<int> verlassen_; // server processes of scans' connections given up mid-statement
+    std::vector<Serverprozess> verlassen_; // of scans' connections given up mid-statement
     std::mt19937_64 zufall_;
     bool erstesMalVersucht_ = false; // the background's first connection was tried
     bool verbunden_ = false;         // the background has the server
