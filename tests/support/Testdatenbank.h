@@ -33,10 +33,16 @@ public:
     struct Optionen {
         bool dauerhaft = false; // fsync and synchronous commit as a real server has them
         int verbindungen = 100; // max_connections
+        int port = Port;        // the socket's number in its folder
     };
 
     Testdatenbank() : Testdatenbank(Optionen{}) {}
     explicit Testdatenbank(Optionen optionen) : optionen_(optionen) { bereit_ = einrichten(); }
+    // A streaming standby of `primaer` (pg_basebackup), in a folder of its
+    // own, running as a hot standby until it is promoted.
+    Testdatenbank(const Testdatenbank& primaer, Optionen optionen) : optionen_(optionen) {
+        bereit_ = standbyEinrichten(primaer);
+    }
     ~Testdatenbank() {
         stoppen();
         std::error_code egal;
@@ -52,9 +58,12 @@ public:
 
     // A libpq connection string for the database (user gw unless named).
     std::string verbindung(const std::string& datenbank = "gw", const std::string& benutzer = "gw") const {
-        return "host=" + ordner_ + " port=" + std::to_string(Port) + " dbname=" + datenbank +
+        return "host=" + ordner_ + " port=" + std::to_string(optionen_.port) + " dbname=" + datenbank +
                " user=" + benutzer + " connect_timeout=5";
     }
+    // Where the server listens: its socket folder and port.
+    const std::string& ordner() const { return ordner_; }
+    int port() const { return optionen_.port; }
 
     // A new empty database; its connection string.
     std::string neueDatenbank(const std::string& name) {
@@ -124,6 +133,16 @@ public:
         for (const pid_t kind : kinder())
             ::kill(kind, SIGKILL);
         ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    // An immediate stop (pg_ctl stop -m immediate: SIGQUIT), as a server that
+    // fails: no checkpoint, connections cut.
+    void sofortStoppen() {
+        if (pid_ <= 0)
+            return;
+        fortsetzen();
+        ::kill(pid_, SIGQUIT);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
@@ -221,6 +240,40 @@ private:
     }
 
     bool einrichten() {
+        if (!ordnerAnlegen())
+            return false;
+        const std::string initdb = programm("initdb");
+        if (initdb.empty() || programm("postgres").empty()) {
+            fehler = "PostgreSQL server programs not found (package postgresql)";
+            return false;
+        }
+        const pid_t pid = alsServerbenutzer({initdb, "-D", ordner_ + "/data", "-U", "gw", "--auth=trust",
+                                             "-E", "UTF8", "--locale=C", "--no-sync", "--no-instructions"});
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            fehler = "initdb failed: " + logInhalt();
+            return false;
+        }
+        // One role with a password; everyone else is trusted on the socket,
+        // a standby's replication too.
+        std::ofstream(ordner_ + "/data/pg_hba.conf", std::ios::trunc) << "local all kasse scram-sha-256\n"
+                                                                         "local all all trust\n"
+                                                                         "local replication all trust\n";
+        if (!serverStarten())
+            return false;
+        try {
+            ausfuehren("CREATE DATABASE gw", "postgres");
+            ausfuehren("CREATE ROLE kasse LOGIN PASSWORD 'geheim'", "postgres");
+            ausfuehren("GRANT ALL ON DATABASE gw TO kasse", "postgres");
+        } catch (const std::exception& e) {
+            fehler = e.what();
+            return false;
+        }
+        return true;
+    }
+
+    bool ordnerAnlegen() {
         uid_ = ::getuid();
         gid_ = ::getgid();
         if (uid_ == 0) {
@@ -242,33 +295,22 @@ private:
             fehler = "chown of " + ordner_ + " failed";
             return false;
         }
-        const std::string initdb = programm("initdb");
-        if (initdb.empty() || programm("postgres").empty()) {
-            fehler = "PostgreSQL server programs not found (package postgresql)";
+        return true;
+    }
+
+    bool standbyEinrichten(const Testdatenbank& primaer) {
+        if (!ordnerAnlegen())
             return false;
-        }
-        const pid_t pid = alsServerbenutzer({initdb, "-D", ordner_ + "/data", "-U", "gw", "--auth=trust",
-                                             "-E", "UTF8", "--locale=C", "--no-sync", "--no-instructions"});
+        const pid_t pid = alsServerbenutzer({programm("pg_basebackup"), "-D", ordner_ + "/data", "-R", "-X",
+                                             "stream", "-h", primaer.ordner_, "-p", std::to_string(primaer.port()),
+                                             "-U", "gw", "--no-sync", "--checkpoint=fast"});
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            fehler = "initdb failed: " + logInhalt();
+            fehler = "pg_basebackup failed: " + logInhalt();
             return false;
         }
-        // One role with a password; everyone else is trusted on the socket.
-        std::ofstream(ordner_ + "/data/pg_hba.conf", std::ios::trunc) << "local all kasse scram-sha-256\n"
-                                                                         "local all all trust\n";
-        if (!serverStarten())
-            return false;
-        try {
-            ausfuehren("CREATE DATABASE gw", "postgres");
-            ausfuehren("CREATE ROLE kasse LOGIN PASSWORD 'geheim'", "postgres");
-            ausfuehren("GRANT ALL ON DATABASE gw TO kasse", "postgres");
-        } catch (const std::exception& e) {
-            fehler = e.what();
-            return false;
-        }
-        return true;
+        return serverStarten();
     }
 
     bool serverStarten() {
@@ -278,7 +320,7 @@ private:
                                    "-k",
                                    ordner_,
                                    "-p",
-                                   std::to_string(Port),
+                                   std::to_string(optionen_.port),
                                    "-c",
                                    "listen_addresses=",
                                    "-c",
