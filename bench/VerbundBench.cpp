@@ -245,11 +245,13 @@ int lauf(int stationen, int sekunden, const std::string& verbindung, verbund::Si
     zeigen("doors", tuerGesamt, tuerSekunden);
     zeigen("rush ", ansturmGesamt, ansturmSekunden);
 
+    // A seat let in at two doors can only be one a door decided alone: it
+    // is to be a conflict on the server.
     int keiner = 0, doppelt = 0, abweichend = 0;
     for (int p = 0; p < plaetze; ++p) {
         const int n = vergeben[static_cast<std::size_t>(p)];
         keiner += n == 0 ? 1 : 0;
-        doppelt += n > 1 ? 1 : 0;
+        doppelt += n > 1 ? n - 1 : 0;
     }
     // The server's view: one row per seat, held by the station that was told so.
     PGconn* c = PQconnectdb(verbindung.c_str());
@@ -267,9 +269,13 @@ int lauf(int stationen, int sekunden, const std::string& verbindung, verbund::Si
         const int p = std::atoi(PQgetvalue(zeilen.get(), i, 0));
         const std::string station = PQgetvalue(zeilen.get(), i, 1);
         if (p < 0 || p >= plaetze ||
-            station != "Tür " + std::to_string(inhaber[static_cast<std::size_t>(p)] + 1))
+            (vergeben[static_cast<std::size_t>(p)] == 1 &&
+             station != "Tür " + std::to_string(inhaber[static_cast<std::size_t>(p)] + 1)))
             ++abweichend;
     }
+    verbund::Ergebnis konfliktZeilen(PQexecParams(
+        c, "SELECT count(*) FROM gatewardensoft.konflikt WHERE kontrolle = $1", 1, nullptr, werte, nullptr, nullptr, 0));
+    const int konflikte = std::atoi(PQgetvalue(konfliktZeilen.get(), 0, 0));
     verbund::Ergebnis scans(PQexecParams(c, "SELECT count(*) FROM gatewardensoft.scan WHERE kontrolle = $1",
                                          1, nullptr, werte, nullptr, nullptr, 0));
     const long scanzeilen = std::atol(PQgetvalue(scans.get(), 0, 0));
@@ -283,15 +289,16 @@ int lauf(int stationen, int sekunden, const std::string& verbindung, verbund::Si
         duration<double, std::milli>(Uhrzeit::now() - zaehlBeginn).count() / Zaehlungen;
     PQfinish(c);
     std::printf("count across stations on the full check: %.2f ms per query\n", msProZaehlung);
-    std::printf("seats admitted exactly once: %s (%d seats; never: %d, twice or more: %d; server rows: %d, "
-                "rows held by another station than the one told: %d; scan log rows: %ld of %zu)\n",
-                keiner == 0 && doppelt == 0 && zeilenAnzahl == plaetze && abweichend == 0 ? "yes" : "NO",
-                plaetze, keiner, doppelt, zeilenAnzahl, abweichend, scanzeilen,
+    const bool richtig = keiner == 0 && zeilenAnzahl == plaetze && abweichend == 0 && konflikte == doppelt;
+    std::printf("seats admitted exactly once, or recorded as conflicts: %s (%d seats; never: %d, further "
+                "admissions at another door (decided alone): %d, conflicts recorded: %d; server rows: %d, rows "
+                "held by another station than the one told: %d; scan log rows: %ld of %zu)\n",
+                richtig ? "yes" : "NO", plaetze, keiner, doppelt, konflikte, zeilenAnzahl, abweichend, scanzeilen,
                 tuerGesamt.ms.size() + ansturmGesamt.ms.size());
     tueren.clear();
     std::error_code egal;
     std::filesystem::remove_all(ordner, egal);
-    return keiner == 0 && doppelt == 0 && zeilenAnzahl == plaetze && abweichend == 0 ? 0 : 1;
+    return richtig ? 0 : 1;
 }
 
 } // namespace

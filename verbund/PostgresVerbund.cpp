@@ -650,7 +650,8 @@ bool PostgresVerbund::verlasseneBeenden(PGconn* c, Fehler& f) {
         return true;
     std::string nummern, beginne;
     for (const Serverprozess& p : prozesse) {
-        nummern += (nummern.empty() ? "{" : ",") + std::to_string(p.pid);
+        nummern += nummern.empty() ? '{' : ',';
+        nummern += std::to_string(p.pid);
         beginne += beginne.empty() ? "{\"" : ",\"";
         for (const char z : p.beginn) {
             if (z == '"' || z == '\\')
