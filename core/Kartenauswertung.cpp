@@ -151,6 +151,20 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& v, c
     return e;
 }
 
+Meldung SchwererFehler(const std::string& was, const std::string& datei, const std::string& fehlertext,
+                       const std::string& folge) {
+    Meldung m;
+    m.text = "Schwerer Fehler!\r\n\r\n" + was + ":\r\n" + datei + "\r\n\r\nError: " + fehlertext;
+    if (!folge.empty())
+        m.text += "\r\n\r\n" + folge;
+    m.text += "\r\n\r\nBeheben Sie den Fehler!";
+    m.titel = "Schwerer Fehler!";
+    m.knoepfe = Knoepfe::WiederholenAbbrechen;
+    m.symbol = Symbol::Kritisch;
+    m.vorauswahl = Antwort::Wiederholen;
+    return m;
+}
+
 Entscheidung AuswertungFehlgeschlagen(Entscheidung e, const Kontrolle& k) {
     e.urteil = Urteil::Fehler;
     e.AnzahlGueltig = k.AnzahlGueltig;
@@ -250,20 +264,6 @@ void entscheidungUebernehmen(const Entscheidung& e, Kontrolle& k) {
         k.Platzstatus[static_cast<std::size_t>(e.platz)] = *e.status;
 }
 
-Meldung schwererFehler(const Kontrolle& k, const std::string& fehlertext) {
-    Meldung m;
-    m.text = "Schwerer Fehler!\r\n\r\nDer Platzstatus kann nicht in die Protokoll-Datei gespeichert werden:\r\n";
-    m.text += k.ProtokollPfad;
-    m.text += "\r\n\r\nError: ";
-    m.text += fehlertext;
-    m.text += "\r\n\r\nBeheben Sie den Fehler!";
-    m.titel = "Schwerer Fehler!";
-    m.knoepfe = Knoepfe::WiederholenAbbrechen;
-    m.symbol = Symbol::Kritisch;
-    m.vorauswahl = Antwort::Wiederholen;
-    return m;
-}
-
 // Repeats the scan's write while it fails and the operator chooses Retry;
 // after Cancel the file lacks the change until it is written as a whole.
 void speichernBisErfolg(const Veranstaltung& v, const Kontrolle& k, std::int32_t platz,
@@ -272,7 +272,8 @@ void speichernBisErfolg(const Veranstaltung& v, const Kontrolle& k, std::int32_t
         const std::optional<std::string> fehler = d.speicher.ScanSpeichern(v, k, platz);
         if (!fehler)
             return;
-        if (d.bediener.melden(schwererFehler(k, *fehler)) != Antwort::Wiederholen)
+        if (d.bediener.melden(SchwererFehler("Der Platzstatus kann nicht in die Protokoll-Datei gespeichert werden",
+                                             k.ProtokollPfad, *fehler)) != Antwort::Wiederholen)
             return;
     }
 }

@@ -104,6 +104,12 @@ Entscheidung KarteEntscheiden(std::string_view nummer, const Veranstaltung& vera
 // at its limit fails the scan (F).
 Entscheidung ZweiterScan(Entscheidung entscheidung, const Kontrolle& kontrolle);
 
+// "Schwerer Fehler!" with Retry and Cancel (Retry preselected) when a scan
+// cannot be stored: what could not be stored where, the system's text, and
+// what that means at the door (empty: nothing more).
+Meldung SchwererFehler(const std::string& was, const std::string& datei, const std::string& fehlertext,
+                       const std::string& folge = {});
+
 // Failure F: every change of the evaluation is dropped except the decoded
 // seats; the invalid count rises but stays at 32767.
 Entscheidung AuswertungFehlgeschlagen(Entscheidung entscheidung, const Kontrolle& kontrolle);

@@ -4,25 +4,6 @@ namespace gw {
 
 namespace {
 
-// As the failed protocol write: the file, the system's text, and what the
-// failure means at the door.
-Meldung nichtGesichert(const Verbund::Schreibfehler& f, const char* folge) {
-    Meldung m;
-    m.text = "Schwerer Fehler!\r\n\r\nDer Platz kann nicht in die Warteschlange der gemeinsamen Kontrolle "
-             "gespeichert werden:\r\n";
-    m.text += f.datei;
-    m.text += "\r\n\r\nError: ";
-    m.text += f.fehler;
-    m.text += "\r\n\r\n";
-    m.text += folge;
-    m.text += "\r\n\r\nBeheben Sie den Fehler!";
-    m.titel = "Schwerer Fehler!";
-    m.knoepfe = Knoepfe::WiederholenAbbrechen;
-    m.symbol = Symbol::Kritisch;
-    m.vorauswahl = Antwort::Wiederholen;
-    return m;
-}
-
 // Repeats the call while it cannot be kept and the operator chooses Retry.
 template <typename Aufruf>
 Verbundantwort gesichert(Verbund& verbund, Bediener& bediener, const char* folge, Aufruf aufruf) {
@@ -30,7 +11,11 @@ Verbundantwort gesichert(Verbund& verbund, Bediener& bediener, const char* folge
         const Verbundantwort a = aufruf();
         if (a != Verbundantwort::Ungesichert)
             return a;
-        if (bediener.melden(nichtGesichert(verbund.LetzterSchreibfehler(), folge)) != Antwort::Wiederholen)
+        // As a failed protocol write.
+        const Verbund::Schreibfehler f = verbund.LetzterSchreibfehler();
+        if (bediener.melden(SchwererFehler("Der Platz kann nicht in die Warteschlange der gemeinsamen Kontrolle "
+                                           "gespeichert werden",
+                                           f.datei, f.fehler, folge)) != Antwort::Wiederholen)
             return a;
     }
 }

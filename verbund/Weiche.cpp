@@ -43,66 +43,61 @@ bool wiederholen() {
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-// Moves what can move without waiting; `bewegt` when anything did.
-Weichenstand verschieben(Weiche& w, std::size_t hoechstens, bool& bewegt) {
+// Hands bytes from `von` to `nach` (through `unterwegs`, what `nach` has not
+// taken yet) until either side would have to wait; `bewegt` when any went.
+// `zu` is set when `von` has closed. With `gezaehlt`, what is read from `von`
+// is counted, and nothing more is read beyond `hoechstens`.
+Weichenstand weiterreichen(int von, int nach, std::string& unterwegs, bool& bewegt, bool& zu,
+                           std::size_t* gezaehlt, std::size_t hoechstens) {
     std::array<char, Stueck> puffer;
-    // libpq's output to the server.
     for (;;) {
-        if (w.hinaus.empty()) {
-            const ssize_t n = ::recv(w.innen, puffer.data(), puffer.size(), 0);
-            if (n <= 0) {
-                if (n < 0 && !wiederholen())
-                    return Weichenstand::Leitung;
-                break;
-            }
-            w.hinaus.assign(puffer.data(), static_cast<std::size_t>(n));
-        }
-        const ssize_t n = ::send(w.server, w.hinaus.data(), w.hinaus.size(), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (!wiederholen())
-                return Weichenstand::Leitung;
-            break;
-        }
-        w.hinaus.erase(0, static_cast<std::size_t>(n));
-        bewegt = true;
-        if (!w.hinaus.empty())
-            break;
-    }
-    // The server's answer to libpq, counted.
-    for (;;) {
-        if (w.hinein.empty() && !w.serverZu) {
-            if (w.empfangen > hoechstens)
+        if (unterwegs.empty() && !zu) {
+            if (gezaehlt && *gezaehlt > hoechstens)
                 return Weichenstand::Zuviel;
-            const ssize_t n = ::recv(w.server, puffer.data(), puffer.size(), 0);
+            const ssize_t n = ::recv(von, puffer.data(), puffer.size(), 0);
             if (n < 0) {
                 if (!wiederholen())
                     return Weichenstand::Leitung;
                 break;
             }
             if (n == 0) {
-                // libpq learns it from its own side, and says so in its words.
-                w.serverZu = true;
-                ::shutdown(w.innen, SHUT_WR);
-                bewegt = true;
+                zu = true;
                 break;
             }
-            w.empfangen += static_cast<std::size_t>(n);
-            w.hinein.assign(puffer.data(), static_cast<std::size_t>(n));
+            if (gezaehlt)
+                *gezaehlt += static_cast<std::size_t>(n);
+            unterwegs.assign(puffer.data(), static_cast<std::size_t>(n));
         }
-        if (w.hinein.empty())
+        if (unterwegs.empty())
             break;
-        const ssize_t n = ::send(w.innen, w.hinein.data(), w.hinein.size(), MSG_NOSIGNAL);
+        const ssize_t n = ::send(nach, unterwegs.data(), unterwegs.size(), MSG_NOSIGNAL);
         if (n < 0) {
             if (!wiederholen())
                 return Weichenstand::Leitung;
             break;
         }
-        w.hinein.erase(0, static_cast<std::size_t>(n));
+        unterwegs.erase(0, static_cast<std::size_t>(n));
         bewegt = true;
-        if (!w.hinein.empty())
+        if (!unterwegs.empty())
             break;
     }
     return Weichenstand::Weiter;
+}
+
+// Moves what can move without waiting, both ways; `bewegt` when anything did.
+Weichenstand verschieben(Weiche& w, std::size_t hoechstens, bool& bewegt) {
+    bool libpqZu = false; // only when libpq closes the connection, never while it waits
+    if (const auto s = weiterreichen(w.innen, w.server, w.hinaus, bewegt, libpqZu, nullptr, 0);
+        s != Weichenstand::Weiter)
+        return s;
+    const bool warZu = w.serverZu;
+    const auto s = weiterreichen(w.server, w.innen, w.hinein, bewegt, w.serverZu, &w.empfangen, hoechstens);
+    if (w.serverZu && !warZu) {
+        // libpq learns it from its own side, and says so in its words.
+        ::shutdown(w.innen, SHUT_WR);
+        bewegt = true;
+    }
+    return s;
 }
 
 } // namespace

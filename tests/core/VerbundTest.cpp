@@ -114,16 +114,15 @@ TEST_F(Verbundauswertung, EinPlatzDerNichtGesichertWerdenKannZaehltNicht) {
         std::deque<Antwort> antworten;
         std::deque<Verbundantwort> verbund;
         std::string urteil;
-        std::size_t fragen;
         std::uint8_t status;
         std::string folge;
     } faelle[] = {
         {"Einlass, Abbrechen", 0, {Antwort::Abbrechen}, {Verbundantwort::Ungesichert}, "Karte ungültig! [Fehler]",
-         1, 0, "Die Karte wird nicht eingelassen."},
+         0, "Die Karte wird nicht eingelassen."},
         {"Einlass, Wiederholen", 0, {Antwort::Wiederholen}, {Verbundantwort::Ungesichert, Verbundantwort::Offline},
-         "Karte gültig", 1, 1, "Die Karte wird nicht eingelassen."},
+         "Karte gültig", 1, "Die Karte wird nicht eingelassen."},
         {"Ausgang, Abbrechen", 1, {Antwort::Abbrechen}, {Verbundantwort::Ungesichert},
-         "Karte ungültig! [Fehler]", 1, 1, "Die Karte wird nicht ausgetragen."},
+         "Karte ungültig! [Fehler]", 1, "Die Karte wird nicht ausgetragen."},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -138,7 +137,7 @@ TEST_F(Verbundauswertung, EinPlatzDerNichtGesichertWerdenKannZaehltNicht) {
         // The question comes before anything is shown.
         ASSERT_GE(a.size(), f.verbund.size() + 1);
         EXPECT_EQ(a[f.verbund.size()], "Ergebnis " + f.urteil);
-        ASSERT_EQ(bediener.meldungen.size(), f.fragen);
+        ASSERT_EQ(bediener.meldungen.size(), 1u); // asked once, whatever the answer
         const Meldung& m = bediener.meldungen[0];
         EXPECT_EQ(m.text, "Schwerer Fehler!\r\n\r\nDer Platz kann nicht in die Warteschlange der gemeinsamen "
                           "Kontrolle gespeichert werden:\r\n/tuer/Gala.000.warteschlange\r\n\r\nError: No space "

@@ -128,23 +128,16 @@ public:
     // A crash: every process of the server killed at once (SIGKILL), so
     // nothing still in its memory reaches the disk.
     void abstuerzen() {
-        if (pid_ <= 0)
-            return;
-        for (const pid_t kind : kinder())
-            ::kill(kind, SIGKILL);
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+        if (pid_ > 0)
+            for (const pid_t kind : kinder())
+                ::kill(kind, SIGKILL);
+        beendenMit(SIGKILL);
     }
     // An immediate stop (pg_ctl stop -m immediate: SIGQUIT), as a server that
     // fails: no checkpoint, connections cut.
     void sofortStoppen() {
-        if (pid_ <= 0)
-            return;
         fortsetzen();
-        ::kill(pid_, SIGQUIT);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+        beendenMit(SIGQUIT);
     }
     // Starts the server again on the same data.
     bool starten() { return serverStarten(); }
@@ -156,6 +149,14 @@ public:
     static constexpr int Port = 5432; // the socket lies in our own folder, so any port will do
 
 private:
+    void beendenMit(int signal) {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, signal);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
     // The server and its children (each backend runs in a session of its own,
     // so they are found through their parent).
     void signalAnAlle(int signal) const {

@@ -6,6 +6,7 @@
 #include "../core/Testordner.h"
 #include "../core/Testveranstaltung.h"
 #include "Hintergrundprozess.h"
+#include "Scheinserver.h"
 #include "Serverumgebung.h"
 #include "FakeBediener.h"
 #include "core/Datum.h"
@@ -14,9 +15,6 @@
 #include "verbund/Verbundbericht.h"
 
 #include <csignal>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -296,32 +294,11 @@ TEST_F(Gemeinsam, NachDemWiederverbindenZaehltJePlatzNurDieLetzteEntscheidung) {
     EXPECT_EQ(a->PlatzBeanspruchen(11, "karte 11"), Verbundantwort::Erteilt);
 }
 
-// A listener that takes connections and never says a word.
-class StummerServer {
-public:
-    StummerServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t laenge = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &laenge) == 0)
-            port_ = ntohs(a.sin_port);
-    }
-    ~StummerServer() { ::close(fd_); }
-    std::string verbindung() const { return "host=127.0.0.1 port=" + std::to_string(port_) + " dbname=gw"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 // A server that takes the connection and never answers holds up neither the
 // start, nor a scan beyond its bound, nor the end.
 TEST_F(Gemeinsam, EinServerDerNichtAntwortetHaeltNichtsAuf) {
     using Uhr = std::chrono::steady_clock;
-    StummerServer stumm;
+    test::StummerServer stumm;
     auto beginn = Uhr::now();
     std::string meldung;
     auto s = PostgresVerbund::Starten({stumm.verbindung(), "Tür A", 300ms, {}}, kontrolle,

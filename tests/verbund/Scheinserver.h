@@ -1,8 +1,9 @@
 #pragma once
-// A PostgreSQL server that is none: on a TCP port of 127.0.0.1 it speaks just
-// enough of the wire protocol (no TLS, no password; simple and extended
-// queries) to answer every statement from a script, however broken or
-// hostile the answer. One connection at a time, in a thread of its own.
+// Servers that are none, on TCP ports of 127.0.0.1: one that never answers,
+// and a PostgreSQL server that speaks just enough of the wire protocol (no
+// TLS, no password; simple and extended queries) to answer every statement
+// from a script, however broken or hostile the answer (one connection at a
+// time, in a thread of its own).
 
 #include <atomic>
 #include <cstdint>
@@ -16,6 +17,33 @@
 
 namespace gw::test {
 
+// A listening TCP socket on 127.0.0.1, on a port of the system's choice.
+inline int HoererOeffnen(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t laenge = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 16) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &laenge) == 0)
+        port = ntohs(a.sin_port);
+    return fd;
+}
+
+// A server that takes connections (the kernel does) and never says a word.
+class StummerServer {
+public:
+    StummerServer() : fd_(HoererOeffnen(port_)) {}
+    ~StummerServer() { ::close(fd_); }
+    StummerServer(const StummerServer&) = delete;
+    StummerServer& operator=(const StummerServer&) = delete;
+    std::string verbindung() const { return "host=127.0.0.1 port=" + std::to_string(port_) + " dbname=gw"; }
+
+private:
+    int port_ = 0;
+    int fd_ = -1;
+};
+
 class Scheinserver {
 public:
     struct Antwort {
@@ -28,14 +56,7 @@ public:
     using Drehbuch = std::function<Antwort(const std::string& sql)>;
 
     explicit Scheinserver(Drehbuch drehbuch) : drehbuch_(std::move(drehbuch)) {
-        hoerer_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t laenge = sizeof a;
-        if (::bind(hoerer_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(hoerer_, 4) == 0 &&
-            ::getsockname(hoerer_, reinterpret_cast<sockaddr*>(&a), &laenge) == 0)
-            port_ = ntohs(a.sin_port);
+        hoerer_ = HoererOeffnen(port_);
         faden_ = std::thread([this] { dienen(); });
     }
     ~Scheinserver() {
