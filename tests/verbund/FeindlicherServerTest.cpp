@@ -26,15 +26,16 @@ TEST(FeindlicherServer, RiesigeAntwortenWerdenNichtGehalten) {
             return Scheinserver::Antwort{10, {}, 8, 64 * 1024 * 1024};
         return Scheinserver::Antwort{};
     });
-    if (!test::SpitzeZuruecksetzen())
-        GTEST_SKIP() << "the peak of resident memory cannot be reset";
+    const bool messbar = test::SpitzeZuruecksetzen();
     const long vorher = test::Speicher("VmRSS");
     const auto bericht = VerbundberichtAbfragen(server.verbindung(), std::string(64, 'a'), 10s);
     ASSERT_TRUE(bericht);
     EXPECT_TRUE(bericht->fehler.starts_with("Der Server hat mehr geschickt, als eine Antwort sein kann"))
         << bericht->fehler;
     EXPECT_TRUE(bericht->stationen.empty());
-    EXPECT_LT(test::Speicher("VmHWM") - vorher, 32 * 1024) << "kB"; // 16 MiB an answer at most
+    if (messbar) {
+        EXPECT_LT(test::Speicher("VmHWM") - vorher, 32 * 1024) << "kB"; // 16 MiB an answer at most
+    }
 }
 
 // The tables' version as the server gives it is taken only when it is one.

@@ -17,8 +17,12 @@ inline long Speicher(const std::string& feld) {
 }
 
 // The peak starts again from what is resident now; false when the kernel
-// does not allow it.
+// does not allow it, or when the figures say nothing: AddressSanitizer's
+// allocator keeps freed memory aside (its quarantine) and pads every block.
 inline bool SpitzeZuruecksetzen() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#endif
     std::ofstream f("/proc/self/clear_refs");
     return static_cast<bool>(f << "5" << std::flush);
 }
