@@ -125,6 +125,10 @@ int lauf(int stationen, int sekunden, const std::string& verbindung, verbund::Si
             return 1;
         }
     }
+    // Connecting is the background's: the doors open once every station has the server.
+    for (const auto& t : tueren)
+        for (auto bis = Uhrzeit::now() + 30s; t->Offline() && Uhrzeit::now() < bis;)
+            std::this_thread::sleep_for(10ms);
     // Who got each seat; more than one would be a double entry.
     std::vector<std::atomic<int>> vergeben(static_cast<std::size_t>(plaetze));
     std::vector<std::atomic<int>> inhaber(static_cast<std::size_t>(plaetze));

@@ -106,18 +106,11 @@ const std::string Anmeldung =
     "AND station_kennung = $2::text AND station <> $3::text AND EXISTS (SELECT 1 FROM anmeldung)) "
     "SELECT count(*) FROM anmeldung";
 
-// The sign of life of this run, first in every batch the background sends;
-// no row when another run has taken the identity. Its transaction waits for
-// the server's disk whatever the server's own setting: its commit confirms
-// the seats the scans have claimed before (Sicherung::Nachtragen).
-const std::string Lebenszeichen = "UPDATE gatewardensoft.station SET lebenszeichen = clock_timestamp() "
-                                  "FROM (SELECT set_config('synchronous_commit', 'on', true)) AS warten "
-                                  "WHERE kontrolle = $1::bigint AND kennung = $2::text AND sitzung = $3::bigint "
-                                  "RETURNING 1";
-
-// The count across stations, and the sign of life with it (which need not
-// wait for the disk).
-const std::string Zaehlung =
+// The count across stations, and every other time the sign of life with it
+// (which need not wait for the disk): every station writing at once every
+// second would hold up the others' claims.
+const std::string Zaehlung = "SELECT count(*) FROM gatewardensoft.platz WHERE kontrolle = $1::bigint";
+const std::string ZaehlungMitLebenszeichen =
     "WITH lebenszeichen AS (UPDATE gatewardensoft.station SET lebenszeichen = clock_timestamp() "
     "FROM (SELECT set_config('synchronous_commit', 'off', true)) AS ohne_warten "
     "WHERE kontrolle = $1::bigint AND kennung = $2::text AND sitzung = $3::bigint RETURNING 1) "
@@ -540,7 +533,13 @@ Verbindung PostgresVerbund::scanVerbindung(Fehler& f, Serverprozess& prozess) {
 void PostgresVerbund::hintergrund() {
     Verbindung c;
     const auto jetzt = [] { return Zeitgeber::now(); };
+    // The stations of a hall start together: their counts are spread over the second.
     auto naechsteZaehlung = jetzt();
+    {
+        std::lock_guard lock(m_);
+        naechsteZaehlung += milliseconds(zufall_() % 1000);
+    }
+    bool lebenszeichen = true; // with every other count
     auto naechsteVerbindung = jetzt();     // of the background's own connection
     auto naechsteScanverbindung = jetzt(); // of the scans' connection
     for (;;) {
@@ -624,8 +623,9 @@ void PostgresVerbund::hintergrund() {
         }
         if (jetzt() >= naechsteZaehlung) {
             naechsteZaehlung = jetzt() + seconds(1);
-            if (!zaehlen(c.get(), f))
+            if (!zaehlen(c.get(), lebenszeichen, f))
                 verloren();
+            lebenszeichen = !lebenszeichen;
         }
     }
     // The identity is free at once for another station.
@@ -691,7 +691,6 @@ bool PostgresVerbund::verlasseneBeenden(PGconn* c, Fehler& f) {
 }
 
 bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
-    const std::string sitzung = zahl(static_cast<std::int64_t>(schlange_.Sitzung()));
     for (;;) {
         std::vector<Vorgang> stapel;
         {
@@ -708,21 +707,14 @@ bool PostgresVerbund::nachtragen(PGconn* c, Fehler& f) {
         }
         const std::uint64_t generation = generation_; // this connection's
         // Each statement has its own deadline: a slow line makes a batch
-        // slower, not impossible. Only while this run holds the identity.
-        if (!Befehle(c, "BEGIN", hintergrundfrist(), f))
+        // slower, not impossible. The commit writes (a transaction number is
+        // taken even when every record is one to confirm only) and waits for
+        // the server's disk (and a synchronous standby) whatever the server's
+        // own setting: it confirms the seats the scans were granted before,
+        // under the same connection (Sicherung::Nachtragen). One round trip.
+        if (!Befehle(c, "BEGIN; SET LOCAL synchronous_commit = on; SELECT pg_current_xact_id()",
+                     hintergrundfrist(), f))
             return false;
-        const Ergebnis lebt = Ausfuehren(c, Lebenszeichen, {zahl(kontrolleId_.load()), kennung_, sitzung},
-                                         hintergrundfrist(), f);
-        if (!lebt || PQntuples(lebt.get()) == 0) {
-            Fehler egal;
-            Befehle(c, "ROLLBACK", hintergrundfrist(), egal);
-            if (lebt) {
-                abweisen();
-                f.grund = "Eine andere Station nimmt mit derselben Kennung teil.";
-                f.meldung.clear();
-            }
-            return false;
-        }
         for (std::size_t i = 0; i < stapel.size(); ++i) {
             if (ohneAnweisung(stapel, i, generation))
                 continue;
@@ -778,11 +770,13 @@ bool PostgresVerbund::senden(PGconn* c, const Vorgang& v, Fehler& f) {
     return false;
 }
 
-bool PostgresVerbund::zaehlen(PGconn* c, Fehler& f) {
+bool PostgresVerbund::zaehlen(PGconn* c, bool lebenszeichen, Fehler& f) {
+    const std::string id = zahl(kontrolleId_.load());
     const Ergebnis r =
-        Ausfuehren(c, Zaehlung,
-                   {zahl(kontrolleId_.load()), kennung_, zahl(static_cast<std::int64_t>(schlange_.Sitzung()))},
-                   hintergrundfrist(), f);
+        lebenszeichen
+            ? Ausfuehren(c, ZaehlungMitLebenszeichen,
+                         {id, kennung_, zahl(static_cast<std::int64_t>(schlange_.Sitzung()))}, hintergrundfrist(), f)
+            : Ausfuehren(c, Zaehlung, {id}, hintergrundfrist(), f);
     const auto n = ErsteZahl(r.get());
     if (!n)
         return false;
@@ -790,7 +784,7 @@ bool PostgresVerbund::zaehlen(PGconn* c, Fehler& f) {
     if (*n >= 0 && *n <= std::numeric_limits<std::int32_t>::max())
         besucher_ = static_cast<std::int32_t>(*n);
     // No sign of life went in: another run has taken the identity.
-    if (PQnfields(r.get()) > 1 && std::string_view(PQgetvalue(r.get(), 0, 1)) == "0") {
+    if (lebenszeichen && PQnfields(r.get()) > 1 && std::string_view(PQgetvalue(r.get(), 0, 1)) == "0") {
         abweisen();
         return false;
     }

@@ -133,7 +133,7 @@ private:
     bool verlasseneBeenden(PGconn* c, Fehler& fehler);
     bool nachtragen(PGconn* c, Fehler& fehler);
     bool senden(PGconn* c, const Vorgang& v, Fehler& fehler);
-    bool zaehlen(PGconn* c, Fehler& fehler);
+    bool zaehlen(PGconn* c, bool lebenszeichen, Fehler& fehler);
 
     const Verbundeinstellungen einstellungen_;
     const int abbruch_; // readable once the Verbund ends: every wait of the background stops
