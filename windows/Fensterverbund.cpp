@@ -82,7 +82,7 @@ void Fensterverbund::BerichtAusListe(int index) {
     Kontrolle& k = app_.kontrolle;
     v.Dateipfad = eintrag.File;
     k.Auffuehrung = eintrag.Performance;
-    app_.Fehlerflag = !VeranstaltungLaden(v, k, app_.bediener());
+    app_.Fehlerflag = !VeranstaltungLadenUndMelden(v, k, app_.bediener());
     if (app_.Fehlerflag)
         return;
     k.ProtokollPfad = ProtokollPfadBilden(v.Dateipfad, k.Auffuehrung);

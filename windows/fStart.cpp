@@ -550,7 +550,7 @@ bool fStart::DateiAnnehmen(const QString& pfad) {
     }
     e.OrdnerVeranstaltungsDateien = OrdnerVonPfad(v.Dateipfad);
     reg_.cSaveSetting(regSettings, QStringLiteral("regFolderForGWDs"), Q(e.OrdnerVeranstaltungsDateien));
-    app_.Fehlerflag = !VeranstaltungLaden(v, app_.kontrolle, app_.bediener());
+    app_.Fehlerflag = !VeranstaltungLadenUndMelden(v, app_.kontrolle, app_.bediener());
     return true;
 }
 
