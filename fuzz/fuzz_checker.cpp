@@ -40,6 +40,7 @@ using namespace gw;
 struct OhneHauptfenster : Checkeranschluss {
     void KontrolllisteSpeichern(const Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
+    void VollbildSpeichern(bool) override {}
     void HauptfensterZeigen() override {}
 };
 

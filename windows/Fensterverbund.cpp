@@ -115,6 +115,10 @@ void Fensterverbund::Checkerende::ProtokolleAnzeigen() {
     f_.checkeranschluss_.ProtokolleAnzeigen();
 }
 
+void Fensterverbund::Checkerende::VollbildSpeichern(bool vollbild) {
+    f_.checkeranschluss_.VollbildSpeichern(vollbild);
+}
+
 void Fensterverbund::Checkerende::HauptfensterZeigen() {
     if (f_.verbunddienst_) {
         f_.Checker().setVerbund(nullptr);

@@ -323,6 +323,9 @@ private slots:
         scannen(sued);
         QCOMPARE(ergebnis(), QStringLiteral("Falscher Eingang!"));
 
+        // The door's screen: full screen, kept for the next check.
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_F11);
+        QTRY_VERIFY(Fenster("fChecker")->isFullScreen());
         bediener_.antworten = {Antwort::Ja};
         Klick("fChecker", "cmdEsc");
         QVERIFY(Fenster("fChecker")->isHidden());
@@ -336,12 +339,19 @@ private slots:
                  QString::fromStdString(pfad));
         QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regLastChecks_Performance0")).toString(),
                  QStringLiteral("0"));
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regCheckerFullScreen")).toString(),
+                 QStringLiteral("1"));
         auto* berichte = haupt.findChild<QMenu*>(QStringLiteral("m_protokolle"));
         QVERIFY(berichte->menuAction()->isVisible());
         QVERIFY(berichte->actions().at(0)->text().endsWith(QStringLiteral(", Auff. 1")));
 
         // The same check once more: resumed, the admitted card stays in.
         einrichten(haupt, pfad, true);
+        QVERIFY(Fenster("fChecker")->isFullScreen());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_F11);
+        QTRY_VERIFY(!Fenster("fChecker")->isFullScreen());
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regCheckerFullScreen")).toString(),
+                 QStringLiteral("0"));
         QCOMPARE(In<QLabel>("fChecker", "labBesucher")->text(), QStringLiteral("1"));
         scannen(nord);
         QCOMPARE(ergebnis(), QStringLiteral("Karte bereits gescannt!"));
