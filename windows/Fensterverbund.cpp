@@ -1,6 +1,7 @@
 #include "windows/Fensterverbund.h"
 
 #include "app/Anwendung.h"
+#include "app/RegSettings.h"
 #include "app/fMain.h"
 #include "core/VeranstaltungLaden.h"
 #include "core/Verbund.h"
@@ -66,6 +67,9 @@ fMusterkarte& Fensterverbund::Musterkarte() {
 fBericht& Fensterverbund::Bericht() {
     if (!bericht_) {
         bericht_ = std::make_unique<fBericht>(app_, checkeranschluss_);
+        bericht_->setBerichtordnerSpeichern([this](const std::string& ordner) {
+            reg_.cSaveSetting(regSettings, QStringLiteral("regFolderForReports"), QString::fromStdString(ordner));
+        });
         if (verbunddienst_)
             bericht_->setVerbundbericht([this] {
                 return verbunddienst_->Bericht(app_.einstellungen, app_.veranstaltung, app_.kontrolle);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QVariant>
 #include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 
@@ -104,7 +103,8 @@ void Vollbild::Anordnen(QSize bildschirm) {
     const double s = std::min(sx, sy); // letters fit either way
     auto mal = [](int wert, double faktor) { return int(std::lround(wert * faktor)); };
     FuerJedenPlatz(rahmen_, [&](QWidget& w, const Platz& p) {
-        w.setGeometry(mal(p.ort.x(), sx), mal(p.ort.y(), sy), mal(p.ort.width(), sx), mal(p.ort.height(), sy));
+        w.setGeometry(mal(p.ort.x(), sx), mal(p.ort.y(), sy), mal(p.ort.width(), sx),
+                      mal(p.ort.height(), sy));
         if (p.schrift > 0) {
             QFont f = normal_.at(&w).schrift;
             f.setPixelSize(std::max(1, mal(p.schrift, s)));

@@ -16,7 +16,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-
 #include <map>
 
 class QLabel;

@@ -9,7 +9,6 @@
 
 #include "FakeBediener.h"
 #include "GeskripteteDateiauswahl.h"
-
 #include "app/QtBediener.h"
 #include "windows/Dateiauswahl.h"
 

@@ -11,6 +11,7 @@
 #include "VorbereiteteKontrolle.h"
 
 #include "app/Anwendung.h"
+#include "app/EinstellungenLaden.h"
 #include "app/Programmstart.h"
 #include "app/RegSettings.h"
 #include "app/fMain.h"
@@ -23,6 +24,8 @@
 #include "windows/fStart.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -371,6 +374,36 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("Bericht zur Kartenkontrolle")));
         QVERIFY(text.contains(QStringLiteral("Besucher (Gültige Karten): 2")));
         QCOMPARE(app.kontrolle.ProtokollDateinummer, -1);
+        // Saved under the name proposed, into a folder of the operator's
+        // choosing; the next save starts there, also after a new start.
+        QString vorgeschlagen, gestartet;
+        const QString berichtordner = daten_.path();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            vorgeschlagen = dialog->findChild<QLineEdit*>()->text();
+            dialog->setDirectory(berichtordner);
+            dialog->selectFile(vorgeschlagen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        bericht->findChild<QAction*>(QStringLiteral("m_Datei_SaveAs"))->trigger();
+        QCOMPARE(vorgeschlagen, QStringLiteral("Große Gala – Märchen & Musik 2026-12-05.rtf"));
+        QVERIFY(QFile::exists(QDir(berichtordner).filePath(vorgeschlagen)));
+        gespeichert.sync();
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regFolderForReports")).toString(),
+                 berichtordner + QStringLiteral("/"));
+        Einstellungen neu;
+        EinstellungenLaden(reg, neu);
+        QCOMPARE(neu.OrdnerBerichte, berichtordner.toStdString() + "/");
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                gestartet = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        bericht->findChild<QAction*>(QStringLiteral("m_Datei_SaveAs"))->trigger();
+        QCOMPARE(gestartet, berichtordner);
         bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
         QVERIFY(bericht->isHidden());
         QVERIFY(haupt.isVisible());
