@@ -457,6 +457,12 @@ void fStart::ZugangWaehlen(QWidget& besitzer) {
     Oeffnen(keyVonChecker, &besitzer);
     fraZugang_->show();
     cmdWeiter_->setEnabled(true);
+    // On top of the checker window, also where no window manager stacks it
+    // there (a door PC that runs the station alone, the checker in full screen).
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
     exec();
     Besitzen(nullptr);
 }
