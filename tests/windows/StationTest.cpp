@@ -427,6 +427,14 @@ private slots:
         QVERIFY(haupt.isHidden());
         QCOMPARE(app.einstellungen.LetzteKontrollen[0].File, pfad);
         bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+
+        // The event file moved away since: its entry says so and names it.
+        QVERIFY(QFile::rename(QString::fromStdString(pfad), daten_.filePath(QStringLiteral("Verschoben.gwd"))));
+        berichte->actions().at(0)->trigger();
+        QVERIFY(bediener_.meldungen.back().text.starts_with("Die Gatewardensoft-Datei wurde nicht gefunden."));
+        QVERIFY(bediener_.meldungen.back().text.ends_with("Datei: " + pfad));
+        QVERIFY(haupt.isVisible());
+        QVERIFY(bericht->isHidden());
     }
 
     // A shared check, set up from the hidden menu: started at the hand-over
