@@ -216,20 +216,23 @@ TEST(Werkzeug, DemoSchreibtVeranstaltungUndTicketliste) {
     // Every number listed for a seat is a genuine ticket of today's performance for it.
     std::ifstream liste(ziel + "/Demo-Tickets.txt");
     const std::string text{std::istreambuf_iterator<char>(liste), {}};
-    // Lines of the form "  NNNNNNNNNNNNNN  seat S, key digit K".
+    // Lines of the form "  NNNNNNNNNNNNNN  Platz S, Schlüsselziffer K".
     int echte = 0;
     std::istringstream zeilen(text);
     for (std::string zeile; std::getline(zeilen, zeile);) {
-        const auto sitz = zeile.find("  seat ");
-        if (zeile.rfind("  ", 0) != 0 || sitz != 16 || zeile.find(", key digit ") == std::string::npos)
+        const auto sitz = zeile.find("  Platz ");
+        if (zeile.rfind("  ", 0) != 0 || sitz != 16 || zeile.find(", Schlüsselziffer ") == std::string::npos)
             continue;
-        erwarteEchteKarte(zeile.substr(2, 14), v.Schluessel[0], std::stoi(zeile.substr(sitz + 7)));
+        erwarteEchteKarte(zeile.substr(2, 14), v.Schluessel[0], std::stoi(zeile.substr(sitz + 8)));
         ++echte;
     }
     EXPECT_GE(echte, 3 * 4);
     for (const char* urteil : {"Zahl ist nicht 14stellig", "Keine Zahl", "Prüfziffer falsch",
                                "Karte ungültig!", "Falscher Eingang!", "Musterkarte lesbar"})
         EXPECT_NE(text.find(urteil), std::string::npos) << urteil;
+    // The list speaks German, like the station.
+    for (const char* englisch : {"Demo event", "Today", "Genuine", "seat", "Sample", "card", "digit", "Deliberately"})
+        EXPECT_EQ(text.find(englisch), std::string::npos) << englisch;
 }
 
 TEST(Werkzeug, BenutzungsfehlerEndenMitZwei) {
