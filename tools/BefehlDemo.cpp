@@ -40,7 +40,8 @@ std::string ticketliste(const Veranstaltung& v) {
         const std::int32_t erster = v.BlockErsterPlatz[b];
         const std::int32_t letzter = erster + v.BlockAnzahlPlaetze[b] - 1;
         aus << '\n'
-            << BlockBezeichnung(v, static_cast<std::int16_t>(b)) << ", Plätze " << erster << " bis " << letzter;
+            << BlockBezeichnung(v, static_cast<std::int16_t>(b)) << ", Plätze " << erster << " bis "
+            << letzter;
         if (v.BlockArt[b] == 0) {
             aus << ": Block ohne Platznummern und Strichcodes, keine Karten\n";
             continue;
@@ -106,17 +107,13 @@ int BefehlDemo(const Aufruf& aufruf) {
     const Veranstaltung v = DemoVeranstaltung(Systemuhr().jetzt());
     const std::string ereignis = (ordner / "Demo.gwd").string();
     const std::string tickets = (ordner / "Demo-Tickets.txt").string();
-    if (!VeranstaltungsdateiSchreiben(v, DemoVersion, ereignis)) {
-        aufruf.fehler << "gatewardensoft-tool: cannot write " << ereignis << '\n';
-        return ExitFehler;
-    }
+    if (!VeranstaltungsdateiSchreiben(v, DemoVersion, ereignis))
+        return Fehlschlag(aufruf, ereignis + ": kann nicht geschrieben werden");
     std::ofstream liste(tickets, std::ios::binary | std::ios::trunc);
     liste << ticketliste(v);
     liste.close();
-    if (liste.fail()) {
-        aufruf.fehler << "gatewardensoft-tool: cannot write " << tickets << '\n';
-        return ExitFehler;
-    }
+    if (liste.fail())
+        return Fehlschlag(aufruf, tickets + ": kann nicht geschrieben werden");
     aufruf.aus << ereignis << '\n' << tickets << '\n';
     return ExitErfolg;
 }

@@ -106,8 +106,8 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
                           AuffuehrungBezeichnung(v, andere),
                           "Karte einer anderen Aufführung, Platz " + std::to_string(ersterSitz->platz),
                           *nummer,
-                          {"Am Eingang (" + v.AuffuehrungText1[static_cast<std::size_t>(p)] + "): " +
-                           Zitat(Urteilstext(*nummer, v, offen))}});
+                          {"Am Eingang (" + v.AuffuehrungText1[static_cast<std::size_t>(p)] +
+                           "): " + Zitat(Urteilstext(*nummer, v, offen))}});
         break;
     }
 

@@ -130,8 +130,8 @@ TEST(Ticketbogenbefehl, JederStrichcodeErgibtDieNummerDarunter) {
     // (U+FB00 to U+FB06), so that "Prüfziffer" is found.
     const auto text = test::Befehl("pdftotext -enc UTF-8 '" + pdf + "' -");
     ASSERT_TRUE(text);
-    for (const char* gesucht : {"Prüfziffer", "Falsche Prüfziffer", "Erster Scan", "Noch einmal", "MUSTERKARTE",
-                                "FALSCHE KARTE", "Platz", "Seite 1 von 2"})
+    for (const char* gesucht : {"Prüfziffer", "Falsche Prüfziffer", "Erster Scan", "Noch einmal",
+                                "MUSTERKARTE", "FALSCHE KARTE", "Platz", "Seite 1 von 2"})
         EXPECT_NE(text->find(gesucht), std::string::npos) << gesucht;
     for (const char* fremd : {"\uFB00", "\uFB01", "\uFB02", "\uFB03", "\uFB04", "Sample", "BAD", "First scan",
                               "Again", "seat", "page"})
@@ -167,13 +167,15 @@ TEST(Ticketbogenbefehl, FehlerWerdenGemeldet) {
 
     const test::Lauf keineAuffuehrung =
         test::Ausfuehren({Werkzeug, "sheet", gwd, "2", ordner.datei("a.pdf")});
-    EXPECT_EQ(keineAuffuehrung.rc, 1);
-    EXPECT_NE(keineAuffuehrung.fehler.find("performance"), std::string::npos) << keineAuffuehrung.fehler;
+    EXPECT_EQ(keineAuffuehrung.rc, 2);
+    EXPECT_NE(keineAuffuehrung.fehler.find("keine Aufführung 2"), std::string::npos)
+        << keineAuffuehrung.fehler;
 
     const test::Lauf unschreibbar =
         test::Ausfuehren({Werkzeug, "sheet", gwd, "0", ordner.datei("fehlt/a.pdf")});
     EXPECT_EQ(unschreibbar.rc, 1);
-    EXPECT_NE(unschreibbar.fehler.find("kann nicht geschrieben werden"), std::string::npos) << unschreibbar.fehler;
+    EXPECT_NE(unschreibbar.fehler.find("kann nicht geschrieben werden"), std::string::npos)
+        << unschreibbar.fehler;
 
     for (const std::vector<std::string>& falsch :
          {std::vector<std::string>{"--seats", "0"}, {"--seats", "x"}, {"--sitze", "3"}, {"--seats"}}) {
