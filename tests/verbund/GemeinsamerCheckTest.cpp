@@ -207,8 +207,8 @@ TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {
     EXPECT_EQ(l.rc, 0);
     EXPECT_EQ(l.aus, Gueltig + "\n");
     EXPECT_TRUE(
-        l.fehler.starts_with("Keine Verbindung zur gemeinsamen Kontrolle.\n\nDie Anmeldung wurde abgelehnt: "
-                             "Benutzername oder Passwort ist falsch.\n"))
+        l.fehler.starts_with("gatewardensoft-tool check: Keine Verbindung zur gemeinsamen Kontrolle. Die Anmeldung "
+                             "wurde abgelehnt: Benutzername oder Passwort ist falsch. "))
         << l.fehler;
 
     // A password in the connection string is refused before anything is checked.
@@ -217,8 +217,8 @@ TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {
     EXPECT_EQ(mitPasswort.rc, 2);
     EXPECT_EQ(mitPasswort.aus, "");
     EXPECT_EQ(mitPasswort.fehler,
-              "Das Passwort gehört nicht in die Verbindungsangabe. Tragen Sie es in die "
-              "Passwortdatei ~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.\n");
+              "gatewardensoft-tool check: --shared: Das Passwort gehört nicht in die Verbindungsangabe. Tragen Sie es "
+              "in die Passwortdatei ~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.\n");
 }
 
 } // namespace
