@@ -288,6 +288,29 @@ TEST_F(Protokoll, LesefehlerHinterlassenWasSchonGelesenWar) {
     ProtokollDateiSchliessen(r);
 }
 
+// The file is read in one piece before any field is taken from it: a disk
+// that fails the read leaves the check in memory as it was.
+TEST_F(Protokoll, EinLesefehlerDesDatentraegersLaesstDenSpeicherStehen) {
+    k.AnzahlGueltig = 12;
+    k.Platzstatus[5] = 1;
+    ASSERT_TRUE(erstellen());
+    ProtokollDateiSchliessen(k);
+    Kontrolle r = geladen();
+    r.ProtokollKennung = "vorher";
+    r.Platzstatus.assign(r.Platzstatus.size(), 7);
+    const Kontrolle vorher = r;
+    test::Fehlerschicht schicht;
+    schicht.lesefehler = {EIO};
+    EXPECT_EQ(ProtokollLesen(v, r, schicht), std::error_code(EIO, std::system_category()));
+    EXPECT_EQ(r.ProtokollKennung, "vorher");
+    EXPECT_EQ(r.AnzahlGueltig, vorher.AnzahlGueltig);
+    EXPECT_EQ(r.Start, vorher.Start);
+    EXPECT_EQ(r.BlockZugelassen, vorher.BlockZugelassen);
+    EXPECT_EQ(r.Platzstatus, vorher.Platzstatus);
+    EXPECT_GE(r.ProtokollDateinummer, 0); // the caller closes it
+    ProtokollDateiSchliessen(r);
+}
+
 // The seat bytes are read in one piece; a file cut off among them fills
 // the seats it holds, leaves the rest, and fails as the position says.
 TEST_F(Protokoll, AbgeschnitteneSitzplaetze) {
