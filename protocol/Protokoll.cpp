@@ -95,8 +95,8 @@ std::vector<std::byte> endeUndZaehler(const Kontrolle& k) {
 // The block pairs followed by every seat byte, as they lie from position 44.
 std::vector<std::byte> bloeckeUndPlaetze(const Veranstaltung& v, const Kontrolle& k) {
     std::vector<std::byte> daten = blockpaare(v, k);
-    for (std::size_t s = 0; s < static_cast<std::size_t>(v.platzAnzahl()); ++s)
-        daten.push_back(static_cast<std::byte>(s < k.Platzstatus.size() ? k.Platzstatus[s] : 0));
+    const auto plaetze = Platzbytes(v, k);
+    daten.insert(daten.end(), plaetze.begin(), plaetze.end());
     return daten;
 }
 
