@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
@@ -81,6 +82,19 @@ double Mikrosekunden(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
+// The medians of a measured series and of its limit, timed in turns, as the
+// counters NAME_us, LIMIT_us and NAME_je_LIMIT.
+void MedianeMelden(benchmark::State& state, const std::string& name, std::vector<double>& gemessen,
+                   const std::string& grenzname, std::vector<double>& grenze) {
+    if (gemessen.empty() || grenze.empty())
+        return;
+    const double wert = Median(gemessen);
+    const double grenzwert = Median(grenze);
+    state.counters[name + "_us"] = wert;
+    state.counters[grenzname + "_us"] = grenzwert;
+    state.counters[name + "_je_" + grenzname] = wert / grenzwert;
+}
+
 // Every scan changes a seat: a pass over the cards lets them in, the next takes them out.
 void Scannen(benchmark::State& state, Dateischicht& datei) {
     Stand s;
@@ -139,13 +153,7 @@ void BM_ScanGegenFdatasync(benchmark::State& state) {
     ::close(fd);
     if (s.k.AnzahlUngueltig != 0)
         state.SkipWithError("a card was refused");
-    if (sync.empty())
-        return;
-    const double fdatasyncMedian = Median(sync);
-    const double scanMedian = Median(scan);
-    state.counters["fdatasync_us"] = fdatasyncMedian;
-    state.counters["scan_us"] = scanMedian;
-    state.counters["scan_je_fdatasync"] = scanMedian / fdatasyncMedian;
+    MedianeMelden(state, "scan", scan, "fdatasync", sync);
 }
 
 void BM_Entscheidung(benchmark::State& state) {
@@ -195,13 +203,7 @@ void BM_LesenGegenPread(benchmark::State& state) {
         lesen.push_back(Mikrosekunden(t1 - t0));
         pread.push_back(Mikrosekunden(t2 - t1));
     }
-    if (lesen.empty())
-        return;
-    const double lesenMedian = Median(lesen);
-    const double preadMedian = Median(pread);
-    state.counters["lesen_us"] = lesenMedian;
-    state.counters["pread_us"] = preadMedian;
-    state.counters["lesen_je_pread"] = lesenMedian / preadMedian;
+    MedianeMelden(state, "lesen", lesen, "pread", pread);
 }
 
 BENCHMARK(BM_ScanMitSicherung)->Unit(benchmark::kMicrosecond);

@@ -3,10 +3,8 @@
 // failed write, a file opened anew, or another writer.
 #include "protocol/Protokoll.h"
 
-#include "FakeBediener.h"
-#include "Protokollhilfen.h"
+#include "Protokollfall.h"
 #include "tests/core/Auswertungsfakes.h"
-#include "tests/core/Testveranstaltung.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +16,16 @@ namespace {
 
 using test::DateiBytes;
 
-class ProtokollScan : public ::testing::Test {
+// A check whose protocol has just been created.
+class ProtokollScan : public test::Protokollfall {
 protected:
-    test::Arbeitsordner ordner;
-    Veranstaltung v = test::TestVeranstaltung();
-    Kontrolle k = test::TestKontrolle(v);
-    test::FakeBediener bediener;
-    test::FesteUhr uhr;
     test::Aufrufe aufrufe;
     test::FakeAnzeige anzeige{aufrufe};
 
     void SetUp() override {
-        v.Dateipfad = ordner.datei("Konzert.gwd");
-        k.ProtokollPfad = ProtokollPfadBilden(v.Dateipfad, 0);
+        Protokollfall::SetUp();
         ASSERT_TRUE(ProtokollErstellen(v, k, bediener, uhr));
     }
-    void TearDown() override { ProtokollDateiSchliessen(k); }
 
     // One scan of the seat's card in the mode; the flushes it made.
     long scannen(ProtokollPlatzspeicher& speicher, test::Fehlerschicht& schicht, std::int32_t platz,

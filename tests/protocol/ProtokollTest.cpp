@@ -2,7 +2,7 @@
 
 #include "FakeBediener.h"
 #include "tests/core/Auswertungsfakes.h"
-#include "Protokollhilfen.h"
+#include "Protokollfall.h"
 #include "tests/core/Testveranstaltung.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +38,8 @@ TEST(ProtokollPfadBilden, ErsetztDieEndungDurchDieAuffuehrung) {
         EXPECT_EQ(ProtokollPfadBilden(f.veranstaltung, f.auffuehrung), f.protokoll) << f.veranstaltung;
 }
 
-class Protokoll : public ::testing::Test {
+class Protokoll : public test::Protokollfall {
 protected:
-    test::Arbeitsordner ordner;
-    Veranstaltung v = test::TestVeranstaltung();
-    Kontrolle k = test::TestKontrolle(v);
-    test::FakeBediener bediener;
-    test::FesteUhr uhr;
-
-    void SetUp() override {
-        v.Dateipfad = ordner.datei("Konzert.gwd");
-        k.ProtokollPfad = ProtokollPfadBilden(v.Dateipfad, 0);
-    }
-    void TearDown() override { ProtokollDateiSchliessen(k); }
-
     bool erstellen() { return ProtokollErstellen(v, k, bediener, uhr); }
     bool schliessen() { return ProtokollSchliessen(v, k, bediener, uhr); }
 
