@@ -24,6 +24,7 @@ void EinstellungenLaden(const cRegSettings& reg, Einstellungen& e) {
     e.ButtonLeave = Zahlwert(Lesen(reg, QStringLiteral("regButtonLeave"), QStringLiteral("1"))) != 0;
     e.ButtonReset = Zahlwert(Lesen(reg, QStringLiteral("regButtonReset"), QStringLiteral("1"))) != 0;
     e.ScannerGeraet = Lesen(reg, QStringLiteral("regScannerDevice"));
+    e.CheckerVollbild = Zahlwert(Lesen(reg, QStringLiteral("regCheckerFullScreen"), QStringLiteral("0"))) != 0;
     e.GemeinsamVerbindung = Lesen(reg, QStringLiteral("regSharedConnection"));
     e.GemeinsamStation = Lesen(reg, QStringLiteral("regSharedStation"));
     e.GemeinsamStationsKennung = Lesen(reg, QStringLiteral("regSharedStationId"));

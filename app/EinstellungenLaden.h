@@ -7,6 +7,8 @@
 //                                           numeric value is not 0
 //   regScannerDevice                        the serial scanner's device file,
 //                                           default empty (keyboard only)
+//   regCheckerFullScreen                    "1": the checker window starts in
+//                                           full screen; default "0"
 //   regSharedConnection, regSharedStation   the shared check: libpq connection
 //                                           string (never a password) and the
 //                                           station's name; default empty

@@ -5,16 +5,17 @@
 // windows together.
 
 #include "app/Anwendung.h"
+#include "app/Anzeigepruefung.h"
 #include "app/Datenordner.h"
 #include "app/Hilfeanzeige.h"
 #include "app/Programmstart.h"
 #include "app/QtBediener.h"
 #include "app/RegSettings.h"
 #include "app/SeriellerScanner.h"
-#include "app/Titelbild.h"
-#include "app/Version.h"
 #include "app/SysfsWechselmedien.h"
+#include "app/Titelbild.h"
 #include "app/Uebersetzung.h"
+#include "app/Version.h"
 #include "app/X11Feststelltaste.h"
 #include "sound/AlsaMixer.h"
 #include "sound/AlsaTonausgabe.h"
@@ -26,8 +27,14 @@
 #include <QDir>
 #include <QIcon>
 #include <QPixmap>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // Qt would abort (134) with its own text; the station says what to do and ends with 1.
+    if (const auto fehlt = gw::AnzeigeFehlt(argc, argv)) {
+        std::fprintf(stderr, "%s\n", fehlt->c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Billetmachine"));
     QApplication::setApplicationName(QStringLiteral("Gatewardensoft"));

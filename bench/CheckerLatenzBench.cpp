@@ -9,6 +9,13 @@
 // machine (a throwaway cluster with fsync on, set up once) before the
 // verdict is shown.
 //
+// The ...ImVollbild variants run the window in full screen, as at a door PC
+// set to it: the frame fills the screen and the verdict is painted in letters
+// a twelfth of its height. Their figures depend on the screen; the counter
+// "hoehe" names its height. For a door's 1920 x 1080 screen:
+//   QT_QPA_PLATFORM=offscreen:configfile=tests/windows/Bildschirm1920x1080.json bench_checker
+// or under Xvfb -screen 0 1920x1080x24 with QT_QPA_PLATFORM=xcb.
+//
 // Runs on whatever Qt platform is set (offscreen by default; under Xvfb with
 // QT_QPA_PLATFORM=xcb the paint also goes through the X server).
 
@@ -74,6 +81,7 @@ test::Testdatenbank& Server() {
 struct OhneHauptfenster : Checkeranschluss {
     void KontrolllisteSpeichern(const Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
+    void VollbildSpeichern(bool) override {}
     void HauptfensterZeigen() override {}
 };
 
@@ -93,7 +101,7 @@ struct Tuer {
     QLineEdit* txtBarcode = nullptr;
     std::vector<QString> karten;
 
-    explicit Tuer(bool mitSicherung, bool mitServer = false) {
+    explicit Tuer(bool mitSicherung, bool mitServer = false, bool vollbild = false) {
         std::string muster = (std::filesystem::temp_directory_path() / "gw-latenz-XXXXXX").string();
         if (!::mkdtemp(muster.data()))
             throw std::runtime_error("mkdtemp");
@@ -108,6 +116,7 @@ struct Tuer {
         ton = std::make_unique<ZeitnehmendeTonausgabe>(*alsa);
         app->dienste = Dienste{&bediener, &uhr, ton.get(), nullptr, nullptr, nullptr};
 
+        app->einstellungen.CheckerVollbild = vollbild;
         fenster = std::make_unique<fChecker>(*app, anschluss);
         if (!CheckerOeffnen(*fenster, *app, ordner, GrosseVeranstaltung(uhr.jetzt())))
             throw std::runtime_error("prepared check");
@@ -166,8 +175,12 @@ void Auswerten(benchmark::State& state, std::vector<double>& zeiten) {
 
 // Arg 0: every scan admitted or taken out (green); arg 1: every scan a card
 // already in (red, blinking starts).
-void Latenz(benchmark::State& state, bool mitSicherung, bool bisAllesGezeichnet, bool mitServer = false) {
-    Tuer tuer(mitSicherung, mitServer);
+void Latenz(benchmark::State& state, bool mitSicherung, bool bisAllesGezeichnet, bool mitServer = false,
+            bool vollbild = false) {
+    Tuer tuer(mitSicherung, mitServer, vollbild);
+    if (vollbild && !tuer.fenster->isFullScreen())
+        state.SkipWithError("not in full screen");
+    state.counters["hoehe"] = tuer.fenster->height();
     const bool abgewiesen = state.range(0) == 1;
     if (abgewiesen)
         for (const QString& k : tuer.karten)
@@ -200,6 +213,9 @@ void BM_EnterBisUrteilUndTon(benchmark::State& state) { Latenz(state, false, fal
 void BM_EnterBisAllesGezeichnet(benchmark::State& state) { Latenz(state, false, true); }
 void BM_EnterBisAllesGezeichnetMitPlattensicherung(benchmark::State& state) { Latenz(state, true, true); }
 
+void BM_EnterBisUrteilUndTonImVollbild(benchmark::State& state) { Latenz(state, false, false, false, true); }
+void BM_EnterBisAllesGezeichnetImVollbild(benchmark::State& state) { Latenz(state, false, true, false, true); }
+
 void BM_EnterBisUrteilUndTonMitServer(benchmark::State& state) {
     Latenz(state, false, false, true);
 }
@@ -213,6 +229,9 @@ BENCHMARK(BM_EnterBisAllesGezeichnetMitPlattensicherung)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_EnterBisUrteilUndTonImVollbild)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnterBisAllesGezeichnetImVollbild)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_EnterBisUrteilUndTonMitServer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnterBisAllesGezeichnetMitPlattensicherungUndServer)

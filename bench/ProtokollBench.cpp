@@ -1,10 +1,12 @@
 // One scan's evaluation with its protocol write, on an event of 30 000
 // seats, with and without the flush to the disk; the same scan beside a bare
 // one-byte write with its fdatasync on the same disk, to show that a scan
-// waits for the disk once; creating and reading that event's protocol.
+// waits for the disk once; creating and reading that event's protocol, and
+// the reading beside the bare system calls it cannot do without.
 #include "core/Kartenauswertung.h"
 #include "Grossveranstaltung.h"
 #include "protocol/Protokoll.h"
+#include "protocol/Protokolllayout.h"
 #include "tools/Ticketerzeugung.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,6 +72,29 @@ struct Stand {
     }
 };
 
+// The median of a series of timings; reorders it.
+double Median(std::vector<double>& werte) {
+    std::nth_element(werte.begin(), werte.begin() + static_cast<std::ptrdiff_t>(werte.size() / 2), werte.end());
+    return werte[werte.size() / 2];
+}
+
+double Mikrosekunden(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// The medians of a measured series and of its limit, timed in turns, as the
+// counters NAME_us, LIMIT_us and NAME_je_LIMIT.
+void MedianeMelden(benchmark::State& state, const std::string& name, std::vector<double>& gemessen,
+                   const std::string& grenzname, std::vector<double>& grenze) {
+    if (gemessen.empty() || grenze.empty())
+        return;
+    const double wert = Median(gemessen);
+    const double grenzwert = Median(grenze);
+    state.counters[name + "_us"] = wert;
+    state.counters[grenzname + "_us"] = grenzwert;
+    state.counters[name + "_je_" + grenzname] = wert / grenzwert;
+}
+
 // Every scan changes a seat: a pass over the cards lets them in, the next takes them out.
 void Scannen(benchmark::State& state, Dateischicht& datei) {
     Stand s;
@@ -116,8 +143,8 @@ void BM_ScanGegenFdatasync(benchmark::State& state) {
         const auto t1 = Uhrzeit::now();
         KarteAuswerten(s.karten[i], s.v, s.k, dienste);
         const auto t2 = Uhrzeit::now();
-        sync.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        scan.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        sync.push_back(Mikrosekunden(t1 - t0));
+        scan.push_back(Mikrosekunden(t2 - t1));
         if (++i == s.karten.size()) {
             i = 0;
             s.k.Modus = static_cast<std::int16_t>(1 - s.k.Modus);
@@ -126,18 +153,7 @@ void BM_ScanGegenFdatasync(benchmark::State& state) {
     ::close(fd);
     if (s.k.AnzahlUngueltig != 0)
         state.SkipWithError("a card was refused");
-    const auto median = [](std::vector<double>& werte) {
-        std::nth_element(werte.begin(), werte.begin() + static_cast<std::ptrdiff_t>(werte.size() / 2),
-                         werte.end());
-        return werte[werte.size() / 2];
-    };
-    if (sync.empty())
-        return;
-    const double fdatasyncMedian = median(sync);
-    const double scanMedian = median(scan);
-    state.counters["fdatasync_us"] = fdatasyncMedian;
-    state.counters["scan_us"] = scanMedian;
-    state.counters["scan_je_fdatasync"] = scanMedian / fdatasyncMedian;
+    MedianeMelden(state, "scan", scan, "fdatasync", sync);
 }
 
 void BM_Entscheidung(benchmark::State& state) {
@@ -163,12 +179,40 @@ void BM_ProtokollLesen(benchmark::State& state) {
             state.SkipWithError("ProtokollLesen");
 }
 
+// Interleaved as above: reading the protocol back (and closing it), then
+// what no read can do without, on the same file: open, lock, one pread of
+// the file's length, close. The counters give the medians and their ratio.
+void BM_LesenGegenPread(benchmark::State& state) {
+    using Uhrzeit = std::chrono::steady_clock;
+    Stand s;
+    ProtokollDateiSchliessen(s.k);
+    std::vector<char> puffer(static_cast<std::size_t>(protokoll::Dateilaenge(s.v)));
+    std::vector<double> lesen, pread;
+    for (auto _ : state) {
+        const auto t0 = Uhrzeit::now();
+        if (ProtokollLesen(s.v, s.k))
+            state.SkipWithError("ProtokollLesen");
+        ProtokollDateiSchliessen(s.k);
+        const auto t1 = Uhrzeit::now();
+        const int fd = ::open(s.k.ProtokollPfad.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            ::pread(fd, puffer.data(), puffer.size(), 0) != static_cast<ssize_t>(puffer.size()))
+            state.SkipWithError("open, flock, pread");
+        ::close(fd);
+        const auto t2 = Uhrzeit::now();
+        lesen.push_back(Mikrosekunden(t1 - t0));
+        pread.push_back(Mikrosekunden(t2 - t1));
+    }
+    MedianeMelden(state, "lesen", lesen, "pread", pread);
+}
+
 BENCHMARK(BM_ScanMitSicherung)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanOhneSicherung)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanGegenFdatasync)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Entscheidung)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProtokollErstellen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProtokollLesen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LesenGegenPread)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace gw

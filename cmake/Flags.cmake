@@ -16,6 +16,15 @@ if(GW_SANITIZE)
   target_compile_options(gw_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(gw_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# Debian's hardening (dpkg-buildflags with hardening=+all): fortified libc
+# calls where the compiler can check sizes (needs optimisation, so not in
+# Debug), a stack protector, and relocations made read-only and bound at start.
+# The sanitizer and fuzz builds have their own checks, which fortify confuses.
+if(NOT GW_SANITIZE AND NOT GW_FUZZ)
+  target_compile_definitions(gw_flags INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_compile_options(gw_flags INTERFACE -fstack-protector-strong)
+  target_link_options(gw_flags INTERFACE LINKER:-z,relro LINKER:-z,now)
+endif()
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 # Guards for every target that uses Qt: no silent conversions between

@@ -22,6 +22,7 @@ struct Einstellungen {
     std::array<LetzteKontrolle, 10> LetzteKontrollen; // index 0 the most recent
     std::string SoundPfad; // program folder, always ending in '/'
     std::string ScannerGeraet; // device of a scanner in serial mode; empty: keyboard only
+    bool CheckerVollbild = false; // the checker window fills the screen (F11)
 
     // The check shared with the stations at other doors. Empty connection:
     // the station checks alone.

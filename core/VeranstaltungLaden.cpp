@@ -70,15 +70,17 @@ std::optional<std::int16_t> verschluesseltenSchluesselLesen(Textleser& leser, in
     return static_cast<std::int16_t>(wert);
 }
 
-} // namespace
+// How a read ended: the loader has told the operator about a header that is
+// not one of ours; a cut-off or damaged file it leaves to its caller.
+enum class Ladeergebnis { Geladen, KeineDatei, Gemeldet, Beschaedigt };
 
-bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, Bediener& bediener) {
+Ladeergebnis Einlesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, Bediener& bediener) {
     Textleser leser(quelle);
 
-    // A file of zero bytes has no header line: a silent read failure.
+    // A file of zero bytes has no header line: as damaged as one cut off later.
     const auto kopf = leser.Zeile();
     if (!kopf)
-        return false;
+        return Ladeergebnis::Beschaedigt;
     const auto version = std::find(AkzeptierteKopfzeilen.begin(), AkzeptierteKopfzeilen.end(), *kopf);
     if (version == AkzeptierteKopfzeilen.end()) {
         if (kopf->compare(0, Dateikennung.size(), Dateikennung) == 0) {
@@ -91,24 +93,24 @@ bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, 
         } else {
             bediener.melden({"Datei ist keine Billetmachine-Datei!", TitelOeffnen});
         }
-        return false;
+        return Ladeergebnis::Gemeldet;
     }
     // V5.00 and V5.01 have no performance numbers and store the keys in plain.
     const bool abV506 = version - AkzeptierteKopfzeilen.begin() >= 2;
 
     const auto name = leser.Zeile();
     if (!name)
-        return false;
+        return Ladeergebnis::Beschaedigt;
     v.Name = *name;
 
     const auto zeilen = zahlFeld<std::int16_t>(leser);
     if (!zeilen)
-        return false;
+        return Ladeergebnis::Beschaedigt;
     v.Beschreibung.clear();
     for (int i = 0; i < *zeilen; ++i) {
         const auto zeile = leser.Zeile();
         if (!zeile)
-            return false;
+            return Ladeergebnis::Beschaedigt;
         if (i > 0)
             v.Beschreibung += "\r\n";
         v.Beschreibung += *zeile;
@@ -116,7 +118,7 @@ bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, 
 
     const auto anzahlAuffuehrungen = zahlFeld<std::int16_t>(leser);
     if (!anzahlAuffuehrungen || *anzahlAuffuehrungen < 0)
-        return false;
+        return Ladeergebnis::Beschaedigt;
     const std::size_t p = static_cast<std::size_t>(*anzahlAuffuehrungen);
     v.AnzahlAuffuehrungen = *anzahlAuffuehrungen;
     v.AuffuehrungText1.assign(p, {});
@@ -129,21 +131,21 @@ bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, 
     for (std::size_t i = 0; i < p; ++i) {
         auto text1 = leser.Zeile();
         if (!text1)
-            return false;
+            return Ladeergebnis::Beschaedigt;
         v.AuffuehrungText1[i] = std::move(*text1);
         auto text2 = leser.Zeile();
         if (!text2)
-            return false;
+            return Ladeergebnis::Beschaedigt;
         v.AuffuehrungText2[i] = std::move(*text2);
         const auto datumText = leser.Feld();
         const auto datum = datumText ? DatumLesen(*datumText) : std::nullopt;
         if (!datum)
-            return false;
+            return Ladeergebnis::Beschaedigt;
         v.AuffuehrungDatum[i] = *datum;
         if (abV506) {
             const auto kennnummer = zahlFeld<std::int16_t>(leser);
             if (!kennnummer)
-                return false;
+                return Ladeergebnis::Beschaedigt;
             v.AuffuehrungKennnummer[i] = *kennnummer;
         }
     }
@@ -152,7 +154,7 @@ bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, 
     const auto sitzplaetze = hoechsterBlock ? zahlFeld<std::int32_t>(leser) : std::nullopt;
     const auto hoechsterPlatz = sitzplaetze ? zahlFeld<std::int16_t>(leser) : std::nullopt;
     if (!hoechsterPlatz || *hoechsterBlock < 0 || *hoechsterPlatz < 0)
-        return false;
+        return Ladeergebnis::Beschaedigt;
     v.AnzahlBloecke = *hoechsterBlock;
     v.Sitzplaetze = *sitzplaetze;
     v.AnzahlPlaetze = *hoechsterPlatz;
@@ -167,17 +169,17 @@ bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, 
     for (std::size_t b = 0; b < bloecke; ++b) {
         auto blockName = leser.Zeile();
         if (!blockName)
-            return false;
+            return Ladeergebnis::Beschaedigt;
         v.BlockName[b] = std::move(*blockName);
         auto zusatz = leser.Zeile();
         if (!zusatz)
-            return false;
+            return Ladeergebnis::Beschaedigt;
         v.BlockZusatz[b] = std::move(*zusatz);
         const auto plaetze = zahlFeld<std::int16_t>(leser);
         const auto art = plaetze ? zahlFeld<std::uint8_t>(leser) : std::nullopt;
         const auto ersterPlatz = art ? zahlFeld<std::int16_t>(leser) : std::nullopt;
         if (!ersterPlatz)
-            return false;
+            return Ladeergebnis::Beschaedigt;
         v.BlockAnzahlPlaetze[b] = *plaetze;
         v.BlockArt[b] = *art;
         v.BlockErsterPlatz[b] = *ersterPlatz;
@@ -189,23 +191,61 @@ bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, 
                 const auto schluessel =
                     abV506 ? verschluesseltenSchluesselLesen(leser, teil) : zahlFeld<std::int16_t>(leser);
                 if (!schluessel)
-                    return false;
+                    return Ladeergebnis::Beschaedigt;
                 paar[static_cast<std::size_t>(teil)] = *schluessel;
             }
         }
     }
-    return true;
+    return Ladeergebnis::Geladen;
 }
 
-bool VeranstaltungLaden(Veranstaltung& v, Kontrolle& k, Bediener& bediener) {
+Ladeergebnis Laden(Veranstaltung& v, Kontrolle& k, Bediener& bediener) {
     // Only a visible regular file is opened: a pipe or device could block the
     // station, and hidden files are none of the operator's event files.
     std::filebuf datei;
-    if (!IstSichtbareDatei(v.Dateipfad) || !datei.open(v.Dateipfad, std::ios::in | std::ios::binary)) {
+    if (!IstSichtbareDatei(v.Dateipfad) || !datei.open(v.Dateipfad, std::ios::in | std::ios::binary))
+        return Ladeergebnis::KeineDatei;
+    return Einlesen(datei, v, k, bediener);
+}
+
+// What is wrong with a file the loader could not read and did not speak about.
+Meldung Ladefehler(Ladeergebnis ergebnis, const std::string& pfad) {
+    std::string was;
+    if (ergebnis == Ladeergebnis::Beschaedigt)
+        was = "Die Gatewardensoft-Datei ist beschädigt oder unvollständig und kann nicht geladen werden.";
+    else if (!DateiExistiert(pfad))
+        was = "Die Gatewardensoft-Datei wurde nicht gefunden. Sie wurde vielleicht verschoben, umbenannt oder "
+              "gelöscht.";
+    else if (!IstSichtbareDatei(pfad))
+        was = "Das ist keine Datei, die Gatewardensoft öffnen kann, sondern ein Ordner, ein Gerät oder eine "
+              "versteckte Datei.";
+    else
+        was = "Die Gatewardensoft-Datei kann nicht gelesen werden. Sie haben vermutlich kein Leserecht für sie.";
+    std::string text = was + "\r\n\r\nDatei: " + pfad;
+    if (ergebnis == Ladeergebnis::Beschaedigt)
+        text += "\r\n\r\nKopieren Sie die Datei noch einmal vom Billetmachine-PC, oder speichern Sie sie dort "
+                "neu (Menü 'Veranstaltungen', 'Gatewardensoft-Datei speichern').";
+    return {text, TitelOeffnen};
+}
+
+} // namespace
+
+bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, Bediener& bediener) {
+    return Einlesen(quelle, v, k, bediener) == Ladeergebnis::Geladen;
+}
+
+bool VeranstaltungLaden(Veranstaltung& v, Kontrolle& k, Bediener& bediener) {
+    const Ladeergebnis ergebnis = Laden(v, k, bediener);
+    if (ergebnis == Ladeergebnis::KeineDatei)
         bediener.piepen();
-        return false;
-    }
-    return VeranstaltungLesen(datei, v, k, bediener);
+    return ergebnis == Ladeergebnis::Geladen;
+}
+
+bool VeranstaltungLadenUndMelden(Veranstaltung& v, Kontrolle& k, Bediener& bediener) {
+    const Ladeergebnis ergebnis = Laden(v, k, bediener);
+    if (ergebnis == Ladeergebnis::KeineDatei || ergebnis == Ladeergebnis::Beschaedigt)
+        bediener.melden(Ladefehler(ergebnis, v.Dateipfad));
+    return ergebnis == Ladeergebnis::Geladen;
 }
 
 } // namespace gw

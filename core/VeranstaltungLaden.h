@@ -22,6 +22,11 @@ inline constexpr std::string_view Dateikennung = "Billetmachine";
 //   message. What was read so far stays in v; counts and arrays always agree.
 bool VeranstaltungLaden(Veranstaltung& v, Kontrolle& k, Bediener& bediener);
 
+// The same for the windows, where every failure is told: no readable file
+// there and a file cut off or damaged after its header get a message naming
+// the file (no beep); the headers' own messages stay as they are.
+bool VeranstaltungLadenUndMelden(Veranstaltung& v, Kontrolle& k, Bediener& bediener);
+
 // The same from an open input (v.Dateipfad is not looked at). Kept apart so
 // that the reading can be driven from memory.
 bool VeranstaltungLesen(std::streambuf& quelle, Veranstaltung& v, Kontrolle& k, Bediener& bediener);

@@ -40,6 +40,7 @@ using namespace gw;
 struct OhneHauptfenster : Checkeranschluss {
     void KontrolllisteSpeichern(const Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
+    void VollbildSpeichern(bool) override {}
     void HauptfensterZeigen() override {}
 };
 
@@ -173,7 +174,7 @@ void Schritt(Leser& l, const Veranstaltung& v) {
             {Qt::Key_Home, Qt::NoModifier},      {Qt::Key_End, Qt::NoModifier},     {Qt::Key_Up, Qt::NoModifier},
             {Qt::Key_PageDown, Qt::NoModifier},  {Qt::Key_F2, Qt::NoModifier},      {Qt::Key_F4, Qt::AltModifier},
             {Qt::Key_A, Qt::ControlModifier},    {Qt::Key_Z, Qt::ControlModifier},  {Qt::Key_X, Qt::ControlModifier},
-            {Qt::Key_Space, Qt::NoModifier},
+            {Qt::Key_Space, Qt::NoModifier},     {Qt::Key_F11, Qt::NoModifier},     {Qt::Key_W, Qt::ControlModifier},
         };
         const auto& [taste, umschalter] = Tasten[l.byte() % std::size(Tasten)];
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), taste, QString(), umschalter);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -93,8 +95,8 @@ std::vector<std::byte> endeUndZaehler(const Kontrolle& k) {
 // The block pairs followed by every seat byte, as they lie from position 44.
 std::vector<std::byte> bloeckeUndPlaetze(const Veranstaltung& v, const Kontrolle& k) {
     std::vector<std::byte> daten = blockpaare(v, k);
-    for (std::size_t s = 0; s < static_cast<std::size_t>(v.platzAnzahl()); ++s)
-        daten.push_back(static_cast<std::byte>(s < k.Platzstatus.size() ? k.Platzstatus[s] : 0));
+    const auto plaetze = Platzbytes(v, k);
+    daten.insert(daten.end(), plaetze.begin(), plaetze.end());
     return daten;
 }
 
@@ -137,16 +139,18 @@ Meldung dateifehler(const char* was, const Kontrolle& k, std::error_code fehler)
 class Leser {
 public:
     std::error_code laden(Dateischicht& datei, int fd, std::int64_t laenge) {
-        // Nothing of the file lies beyond the highest position.
-        daten_.resize(static_cast<std::size_t>(std::min<std::int64_t>(laenge, HoechstePosition)));
-        return datei.lesen(fd, daten_, 0, gelesen_);
+        // Nothing of the file lies beyond the highest position. Only the
+        // bytes read are ever looked at, so the buffer is not cleared first.
+        const auto groesse = static_cast<std::size_t>(std::min<std::int64_t>(laenge, HoechstePosition));
+        daten_ = std::make_unique_for_overwrite<std::byte[]>(groesse);
+        return datei.lesen(fd, std::span(daten_.get(), groesse), 0, gelesen_);
     }
     std::error_code feld(std::int32_t pos, std::int32_t breite, const std::byte*& anfang) const {
         if (pos < 1 || pos + breite - 1 > HoechstePosition)
             return systemfehler(EOVERFLOW);
         if (static_cast<std::size_t>(pos - 1 + breite) > gelesen_)
             return systemfehler(ENODATA);
-        anfang = daten_.data() + (pos - 1);
+        anfang = daten_.get() + (pos - 1);
         return {};
     }
     // Up to breite bytes from pos, as far as the file holds them: vorhanden
@@ -154,13 +158,13 @@ public:
     // one feld() gives for the first missing byte.
     std::error_code bereich(std::int32_t pos, std::size_t breite, const std::byte*& anfang,
                             std::size_t& vorhanden) const {
-        anfang = daten_.data();
+        anfang = daten_.get();
         vorhanden = 0;
         if (pos < 1)
             return systemfehler(EOVERFLOW);
         const auto vor = static_cast<std::size_t>(pos - 1);
         if (vor < gelesen_) {
-            anfang = daten_.data() + vor;
+            anfang = daten_.get() + vor;
             vorhanden = std::min(breite, gelesen_ - vor);
         }
         if (vorhanden == breite)
@@ -171,11 +175,11 @@ public:
     // The first bytes of the file as far as it reaches.
     std::string anfang(std::size_t laenge) const {
         const std::size_t n = std::min(laenge, gelesen_);
-        return std::string(reinterpret_cast<const char*>(daten_.data()), n);
+        return std::string(reinterpret_cast<const char*>(daten_.get()), n);
     }
 
 private:
-    std::vector<std::byte> daten_;
+    std::unique_ptr<std::byte[]> daten_;
     std::size_t gelesen_ = 0;
 };
 
@@ -294,8 +298,10 @@ std::error_code ProtokollLesen(const Veranstaltung& v, Kontrolle& k, Dateischich
     k.Platzstatus.resize(plaetzeAnzahl, 0);
     std::size_t vorhanden = 0;
     const std::error_code fehler = leser.bereich(*plaetze, plaetzeAnzahl, f, vorhanden);
-    std::transform(f, f + vorhanden, k.Platzstatus.begin(),
-                   [](std::byte b) { return std::to_integer<std::uint8_t>(b); });
+    // One copy of the whole run: a byte-wise conversion from std::byte is
+    // not turned into a block copy by the compiler, and was most of the read.
+    if (vorhanden > 0)
+        std::memcpy(k.Platzstatus.data(), f, vorhanden);
     return fehler;
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace gw {
 
@@ -97,6 +98,15 @@ std::error_code ProtokollEntfernen(const std::string& pfad);
 
 // The per-scan update of the file open in Kontrolle.ProtokollDateinummer:
 // the seat byte, then the valid count at position 38, then one flush.
+//
+// A scan that changes no byte on the disk (a card scanned again, a second
+// exit) is written all the same but not flushed: the speicher keeps what it
+// has brought to the disk of the open file, every seat byte and the count.
+// It knows nothing of a file it has not written yet, nor after a failed
+// write or flush; its next write there takes every seat byte from memory
+// along and flushes, and from then on it knows the disk again. It marks the
+// file's offset (unused by every routine here, which address the file by
+// position) to tell the open file it knows from one opened anew.
 class ProtokollPlatzspeicher : public Platzspeicher {
 public:
     ProtokollPlatzspeicher() : datei_(SystemDateischicht()) {}
@@ -105,7 +115,20 @@ public:
                                              std::int32_t platz) override;
 
 private:
+    bool kenntDieDatei(const Veranstaltung& v, int fd, std::int32_t posPlaetze) const;
+    std::int64_t marke() const;
+    std::error_code allesSpeichern(const Veranstaltung& v, const Kontrolle& k, std::int32_t posPlaetze);
+    std::error_code platzSpeichern(const Kontrolle& k, std::int32_t platz, std::int32_t posPlaetze);
+
     Dateischicht& datei_;
+    // What is on the disk of the file open as fd_, as this speicher last
+    // flushed it there: the seat bytes from position posPlaetze_ on and the
+    // valid count. Holds only while bekannt_.
+    bool bekannt_ = false;
+    int fd_ = -1;
+    std::int32_t posPlaetze_ = 0;
+    std::vector<std::byte> plaetze_;
+    std::int16_t gueltig_ = 0;
 };
 
 } // namespace gw

@@ -3,13 +3,16 @@
 // of its numbers. Positions count from 1, as the file's routines address it;
 // every position must fit 16 bits.
 
+#include "core/Kontrolle.h"
 #include "core/Veranstaltung.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace gw::protokoll {
 
@@ -38,6 +41,16 @@ inline std::optional<std::int32_t> PosPlaetze(const Veranstaltung& v) {
 // 48 + 4·B + P bytes.
 inline std::int64_t Dateilaenge(const Veranstaltung& v) {
     return 48 + 4 * std::int64_t{v.AnzahlBloecke} + v.AnzahlPlaetze;
+}
+
+// Every seat byte from memory, as they lie in the file from seat 0 on; a
+// seat that memory lacks is 0.
+inline std::vector<std::byte> Platzbytes(const Veranstaltung& v, const Kontrolle& k) {
+    std::vector<std::byte> daten(static_cast<std::size_t>(std::max(v.platzAnzahl(), 0)));
+    const std::size_t n = std::min(daten.size(), k.Platzstatus.size());
+    if (n > 0)
+        std::memcpy(daten.data(), k.Platzstatus.data(), n);
+    return daten;
 }
 
 inline void Int16Setzen(std::byte* ziel, std::int16_t wert) {

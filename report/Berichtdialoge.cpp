@@ -1,19 +1,24 @@
 #include "report/Berichtdialoge.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace gw {
 
 std::optional<Speicherziel> QtBerichtdialoge::SpeichernUnter(QWidget* eltern, const QString& titel,
-                                                             const QStringList& filter) {
-    QFileDialog dialog(eltern, titel);
+                                                             const QStringList& filter,
+                                                             const QString& vorschlag) {
+    const QFileInfo ziel(vorschlag);
+    QFileDialog dialog(eltern, titel, ziel.absolutePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filter);
     if (!filter.isEmpty())
         dialog.selectNameFilter(filter.first());
+    dialog.selectFile(ziel.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const int index = static_cast<int>(filter.indexOf(dialog.selectedNameFilter()));

@@ -20,10 +20,11 @@ class Berichtdialoge {
 public:
     virtual ~Berichtdialoge() = default;
     // Asks for the file to save to, with the given title and filters (the
-    // first preselected, no folder and no extension given); asks before an
-    // existing file is overwritten. Nothing on Cancel.
+    // first preselected), starting in the folder of vorschlag with its file
+    // name proposed; asks before an existing file is overwritten. Nothing on
+    // Cancel.
     virtual std::optional<Speicherziel> SpeichernUnter(QWidget* eltern, const QString& titel,
-                                                       const QStringList& filter) = 0;
+                                                       const QStringList& filter, const QString& vorschlag) = 0;
     // Lets the operator choose the printer, with no page range; with
     // auswahl, printing only the selection is offered, preselected when the
     // printer's range says so. The choice is left in the printer
@@ -31,11 +32,13 @@ public:
     virtual bool Drucken(QWidget* eltern, QPrinter& drucker, bool auswahl) = 0;
 };
 
-// QFileDialog and QPrintDialog.
+// QFileDialog (Qt's own, so its texts follow the German catalogue; choosing
+// another filter gives the proposed name that filter's extension) and
+// QPrintDialog.
 class QtBerichtdialoge final : public Berichtdialoge {
 public:
-    std::optional<Speicherziel> SpeichernUnter(QWidget* eltern, const QString& titel,
-                                               const QStringList& filter) override;
+    std::optional<Speicherziel> SpeichernUnter(QWidget* eltern, const QString& titel, const QStringList& filter,
+                                               const QString& vorschlag) override;
     bool Drucken(QWidget* eltern, QPrinter& drucker, bool auswahl) override;
 };
 

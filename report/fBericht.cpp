@@ -8,13 +8,16 @@
 #include "report/Berichtdialoge.h"
 #include "report/Berichtfeld.h"
 #include "report/RtfQt.h"
+#include "core/Pfade.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 namespace gw {
@@ -81,6 +84,10 @@ void fBericht::setVerbundbericht(std::function<std::optional<Verbundbericht>()> 
     verbundbericht_ = std::move(quelle);
 }
 
+void fBericht::setBerichtordnerSpeichern(std::function<void(const std::string&)> speichern) {
+    berichtordnerSpeichern_ = std::move(speichern);
+}
+
 void fBericht::TextFuellen() {
     const Systemdatumsformat format;
     std::optional<Verbundbericht> verbund;
@@ -116,11 +123,26 @@ std::string fBericht::Klartextinhalt() const {
     return Klartext(TextdokumentAlsRtf(dokument, 0, dokument.characterCount() - 1));
 }
 
+// The event's name and the day of the check as the file's name, in the folder
+// of the last save while it is there, else in the documents folder (or home).
+QString fBericht::Speichervorschlag() const {
+    const std::string& gespeichert = app_.einstellungen.OrdnerBerichte;
+    QString ordner = QString::fromStdString(gespeichert);
+    if (!IstOrdner(gespeichert)) {
+        ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (ordner.isEmpty() || !QDir(ordner).exists())
+            ordner = QDir::homePath();
+    }
+    const std::string name = BerichtDateiname(app_.veranstaltung.Name, app_.kontrolle.Start) + ".rtf";
+    return QDir(ordner).filePath(QString::fromStdString(name));
+}
+
 void fBericht::m_Datei_SaveAs_Click() {
     const auto ziel = dialoge_->SpeichernUnter(this, QStringLiteral("Bericht speichern"),
                                                {QStringLiteral("Text formatiert (*.rtf)"),
                                                 QStringLiteral("Text unformatiert (*.txt)"),
-                                                QStringLiteral("Tabelle (*.csv)")});
+                                                QStringLiteral("Tabelle (*.csv)")},
+                                               Speichervorschlag());
     if (!ziel)
         return;
     std::string inhalt;
@@ -137,9 +159,15 @@ void fBericht::m_Datei_SaveAs_Click() {
     default:
         return;
     }
-    const std::error_code fehler = DateiSchreiben(QFile::encodeName(ziel->pfad).toStdString(), inhalt);
-    if (!fehler)
+    const std::string pfad = QFile::encodeName(ziel->pfad).toStdString();
+    const std::error_code fehler = DateiSchreiben(pfad, inhalt);
+    if (!fehler) {
+        // The next report is saved where this one went.
+        app_.einstellungen.OrdnerBerichte = OrdnerVonPfad(pfad);
+        if (berichtordnerSpeichern_)
+            berichtordnerSpeichern_(app_.einstellungen.OrdnerBerichte);
         return;
+    }
     Meldung m;
     m.text = "Beim Speichern trat folgender Fehler auf:\r\n" + fehler.message();
     m.titel = "Dateifehler";

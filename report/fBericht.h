@@ -32,6 +32,9 @@ public:
     // by each TextFuellen; empty (or no source) gives the station's own
     // report.
     void setVerbundbericht(std::function<std::optional<Verbundbericht>()> quelle);
+    // Where the folder of a successful save is stored (Einstellungen.OrdnerBerichte
+    // holds it in any case); the next "Speichern unter" starts there.
+    void setBerichtordnerSpeichern(std::function<void(const std::string& ordner)> speichern);
 
     // Builds the report from the event and the check in the application's
     // records and shows it in rtfBericht.
@@ -58,6 +61,7 @@ protected:
 private:
     void MenueBauen();
     void Anordnen();
+    QString Speichervorschlag() const;
 
     Anwendung& app_;
     Hauptfensterrueckkehr& anschluss_;
@@ -65,6 +69,7 @@ private:
     Berichtdialoge* dialoge_;
     Berichtfeld* rtfBericht_;
     std::function<std::optional<Verbundbericht>()> verbundbericht_;
+    std::function<void(const std::string&)> berichtordnerSpeichern_;
     std::string rtf_;     // as built by TextFuellen
     std::string tabelle_; // the blocks as CSV, from the same records
 };

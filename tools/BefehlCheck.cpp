@@ -15,6 +15,7 @@
 #include "verbund/Stationsverbund.h"
 
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace gw::werkzeug {
@@ -42,16 +43,82 @@ public:
 struct Optionen {
     bool ausgang = false;
     bool muster = false;
-    std::optional<std::vector<std::int16_t>> bloecke;
+    std::optional<std::string> blockangabe; // as given; its numbers are checked against the event
     std::optional<std::string> verbindung;
     std::optional<std::string> station;
     std::optional<std::string> kennung;
 };
 
+// The options after EVENT.gwd PERFORMANCE; a wrong one ends the command with its line.
+Schritt<Optionen> optionenLesen(const Aufruf& aufruf) {
+    const auto& a = aufruf.argumente;
+    Optionen o;
+    for (std::size_t i = 2; i < a.size(); ++i) {
+        const bool wert = i + 1 < a.size() && !a[i + 1].empty();
+        if (a[i] == "--exit")
+            o.ausgang = true;
+        else if (a[i] == "--sample")
+            o.muster = true;
+        else if (a[i] == "--blocks" && wert)
+            o.blockangabe = a[++i];
+        else if (a[i] == "--shared" && wert)
+            o.verbindung = a[++i];
+        else if (a[i] == "--station" && wert)
+            o.station = a[++i];
+        else if (a[i] == "--station-id" && wert)
+            o.kennung = a[++i];
+        else if (a[i] == "--blocks" || a[i] == "--shared" || a[i] == "--station" || a[i] == "--station-id")
+            return {{},
+                    Benutzungsfehler(aufruf, "„" + a[i] + "“ braucht einen Wert: " +
+                                                 (a[i] == "--blocks"    ? "Blocknummern wie 0,2"
+                                                  : a[i] == "--shared"  ? "eine Verbindungsangabe"
+                                                  : a[i] == "--station" ? "den Namen der Station"
+                                                                        : "die Kennung der Station"))};
+        else
+            return {{}, Benutzungsfehler(aufruf, "Unbekannte Option „" + a[i] + "“")};
+    }
+    if (o.verbindung.has_value() != o.station.has_value())
+        return {{}, Benutzungsfehler(aufruf, "„--shared“ und „--station“ gehören zusammen")};
+    if (o.kennung && !o.station)
+        return {{}, Benutzungsfehler(aufruf, "„--station-id“ gehört zu „--shared“ und „--station“")};
+    // The name goes with every record of the queue and every row on the server.
+    for (const auto& [wert, was] : {std::pair{&o.station, "Der Name"}, std::pair{&o.kennung, "Die Kennung"}})
+        if (*wert && verbund::StationsnameBegrenzt(**wert) != **wert)
+            return {{}, Benutzungsfehler(aufruf, std::string(was) + " der Station ist zu lang (höchstens " +
+                                                     std::to_string(verbund::LaengsterStationsname) +
+                                                     " Zeichen)")};
+    // A password on the command line is visible to every user of the machine.
+    if (o.verbindung)
+        if (const auto falsch = verbund::VerbindungsangabePruefen(*o.verbindung))
+            return {{}, Benutzungsfehler(aufruf, "--shared: " + *falsch)};
+    return {o, ExitErfolg};
+}
+
+// The blocks of --blocks I,J,...: each one of the event's.
+Schritt<std::vector<std::int16_t>> blockliste(const Aufruf& aufruf, const std::string& angabe,
+                                              const Veranstaltung& v) {
+    std::vector<std::int16_t> liste;
+    std::stringstream worte(angabe);
+    for (std::string wort; std::getline(worte, wort, ',');) {
+        if (!ZahlArgument(wort, 0, std::numeric_limits<std::int16_t>::max()))
+            return {
+                {},
+                Benutzungsfehler(aufruf, "--blocks " + angabe + ": „" + wort + "“ ist keine Blocknummer")};
+        const auto b = ZahlArgument(wort, 0, v.AnzahlBloecke);
+        if (!b)
+            return {{},
+                    Benutzungsfehler(aufruf, "--blocks " + angabe + ": Die Veranstaltung hat keinen Block " +
+                                                 wort + " (Blöcke 0 bis " + std::to_string(v.AnzahlBloecke) +
+                                                 ")")};
+        liste.push_back(static_cast<std::int16_t>(*b));
+    }
+    return {liste, ExitErfolg};
+}
+
 // The shared check, when one is asked for; null when it cannot run (the
 // check then goes on at this station alone, as the station does).
-std::unique_ptr<verbund::PostgresVerbund> verbundStarten(const Optionen& o, const Veranstaltung& v,
-                                                         const Kontrolle& k, std::ostream& fehler) {
+std::unique_ptr<verbund::PostgresVerbund> verbundStarten(const Aufruf& aufruf, const Optionen& o,
+                                                         const Veranstaltung& v, const Kontrolle& k) {
     verbund::Verbundeinstellungen e;
     e.verbindung = *o.verbindung;
     e.station = *o.station;
@@ -59,89 +126,56 @@ std::unique_ptr<verbund::PostgresVerbund> verbundStarten(const Optionen& o, cons
     std::string meldung;
     auto gemeinsam = verbund::KontrolleVerbinden(e, v, k, meldung);
     if (!meldung.empty())
-        fehler << FuerKonsole(meldung) << '\n';
+        Hinweisen(aufruf, meldung);
     return gemeinsam;
 }
 
 // What the shared check has to tell the operator since the last scan.
-void meldungAusgeben(Verbund& gemeinsam, std::ostream& fehler) {
+void meldungAusgeben(const Aufruf& aufruf, Verbund& gemeinsam) {
     if (const std::string m = gemeinsam.MeldungAbholen(); !m.empty())
-        fehler << FuerKonsole(m) << '\n';
-}
-
-std::optional<std::vector<std::int16_t>> blockliste(const std::string& text, const Veranstaltung& v) {
-    std::vector<std::int16_t> liste;
-    std::stringstream worte(text);
-    for (std::string wort; std::getline(worte, wort, ',');) {
-        const auto b = ZahlArgument(wort, 0, v.AnzahlBloecke);
-        if (!b)
-            return std::nullopt;
-        liste.push_back(static_cast<std::int16_t>(*b));
-    }
-    return liste;
+        Hinweisen(aufruf, m);
 }
 
 } // namespace
 
 int BefehlCheck(const Aufruf& aufruf) {
     const auto& a = aufruf.argumente;
-    auto pruefung = PruefungVorbereiten(a[0], a[1], aufruf.fehler);
-    if (!pruefung)
-        return ExitFehler;
-    const Veranstaltung& v = pruefung->v;
-    Kontrolle& k = pruefung->k;
-    Optionen o;
-    for (std::size_t i = 2; i < a.size(); ++i) {
-        if (a[i] == "--exit")
-            o.ausgang = true;
-        else if (a[i] == "--sample")
-            o.muster = true;
-        else if (a[i] == "--blocks" && i + 1 < a.size() && (o.bloecke = blockliste(a[++i], v)))
-            continue;
-        else if (a[i] == "--shared" && i + 1 < a.size())
-            o.verbindung = a[++i];
-        else if (a[i] == "--station" && i + 1 < a.size() && !a[i + 1].empty())
-            o.station = a[++i];
-        else if (a[i] == "--station-id" && i + 1 < a.size() && !a[i + 1].empty())
-            o.kennung = a[++i];
-        else
-            return Benutzungsfehler(aufruf.fehler);
-    }
-    if (o.verbindung.has_value() != o.station.has_value() || (o.kennung && !o.station))
-        return Benutzungsfehler(aufruf.fehler);
-    // The name goes with every record of the queue and every row on the server.
-    for (const auto& [wert, was] : {std::pair{&o.station, "Der Name"}, std::pair{&o.kennung, "Die Kennung"}}) {
-        if (*wert && verbund::StationsnameBegrenzt(**wert) != **wert) {
-            aufruf.fehler << was << " der Station ist zu lang (höchstens " << verbund::LaengsterStationsname
-                          << " Zeichen).\n";
-            return ExitBenutzung;
-        }
-    }
-    // A password on the command line is visible to every user of the machine.
-    if (o.verbindung && verbund::EnthaeltPasswort(*o.verbindung)) {
-        aufruf.fehler << verbund::PasswortGehoertNichtHinein << '\n';
-        return ExitBenutzung;
+    const auto optionen = optionenLesen(aufruf);
+    if (!optionen.wert)
+        return optionen.ende;
+    const Optionen& o = *optionen.wert;
+    auto pruefung = PruefungVorbereiten(aufruf, a[0], a[1]);
+    if (!pruefung.wert)
+        return pruefung.ende;
+    const Veranstaltung& v = pruefung.wert->v;
+    Kontrolle& k = pruefung.wert->k;
+    std::optional<std::vector<std::int16_t>> bloecke;
+    if (o.blockangabe) {
+        auto liste = blockliste(aufruf, *o.blockangabe, v);
+        if (!liste.wert)
+            return liste.ende;
+        bloecke = std::move(liste.wert);
     }
 
     k.Modus = o.ausgang ? 1 : 0;
     k.Musterkartenmodus = o.muster;
-    Konsolenbediener bediener(aufruf.fehler);
+    Konsolenbediener bediener(aufruf);
     const Systemuhr uhr;
     const auto bloeckeSetzen = [&](bool alle) {
         k.BlockZugelassen.assign(k.BlockZugelassen.size(), alle);
-        for (const std::int16_t b : o.bloecke.value_or(std::vector<std::int16_t>{}))
+        for (const std::int16_t b : bloecke.value_or(std::vector<std::int16_t>{}))
             k.BlockZugelassen[static_cast<std::size_t>(b)] = true;
     };
     if (!o.muster) {
         if (DateiExistiert(k.ProtokollPfad)) {
-            if (!ProtokollLesenFuerWerkzeug(v, k, aufruf.fehler))
+            if (!ProtokollLesenFuerWerkzeug(aufruf, v, k))
                 return ExitFehler;
-            if (o.bloecke)
+            if (bloecke)
                 bloeckeSetzen(false);
         } else {
             // The file holds the admitted blocks from its first byte on, so a
             // check resumed after a crash admits the same blocks.
-            bloeckeSetzen(!o.bloecke);
+            bloeckeSetzen(!bloecke);
             if (!ProtokollErstellen(v, k, bediener, uhr))
                 return ExitFehler;
         }
@@ -149,7 +183,7 @@ int BefehlCheck(const Aufruf& aufruf) {
 
     std::unique_ptr<verbund::PostgresVerbund> gemeinsam;
     if (o.verbindung && !o.muster)
-        gemeinsam = verbundStarten(o, v, k, aufruf.fehler);
+        gemeinsam = verbundStarten(aufruf, o, v, k);
 
     Zeilenanzeige anzeige;
     ProtokollPlatzspeicher speicher;
@@ -164,16 +198,15 @@ int BefehlCheck(const Aufruf& aufruf) {
         KarteAuswerten(zeile, v, k, dienste);
         aufruf.aus << anzeige.haupttext << '\t' << anzeige.zusatztext << '\t' << anzeige.signal << std::endl;
         if (gemeinsam)
-            meldungAusgeben(*gemeinsam, aufruf.fehler);
+            meldungAusgeben(aufruf, *gemeinsam);
     }
 
     if (gemeinsam)
-        meldungAusgeben(*gemeinsam, aufruf.fehler);
+        meldungAusgeben(aufruf, *gemeinsam);
     // A server that is away gets no wait: the queue keeps it for the next start.
     if (gemeinsam && !gemeinsam->Abgleichen(Abgleichfrist))
-        aufruf.fehler
-            << "Noch nicht alles ist beim Server der gemeinsamen Kontrolle angekommen; der Rest wird beim "
-               "nächsten Start nachgetragen.\n";
+        Hinweisen(aufruf, "Noch nicht alles ist beim Server der gemeinsamen Kontrolle angekommen; der Rest "
+                          "wird beim nächsten Start nachgetragen.");
     if (!o.muster && !ProtokollSchliessen(v, k, bediener, uhr))
         return ExitFehler;
     return ExitErfolg;

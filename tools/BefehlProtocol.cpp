@@ -10,11 +10,11 @@ namespace gw::werkzeug {
 
 int BefehlProtocol(const Aufruf& aufruf) {
     const auto& a = aufruf.argumente;
-    const auto pruefung = PruefungNachlesen(a[0], a[1], aufruf.fehler);
-    if (!pruefung)
-        return ExitFehler;
-    const Veranstaltung& v = pruefung->v;
-    const Kontrolle& k = pruefung->k;
+    const auto pruefung = PruefungNachlesen(aufruf, a[0], a[1]);
+    if (!pruefung.wert)
+        return pruefung.ende;
+    const Veranstaltung& v = pruefung.wert->v;
+    const Kontrolle& k = pruefung.wert->k;
 
     nlohmann::ordered_json json;
     json["path"] = k.ProtokollPfad;

@@ -26,20 +26,21 @@ int BefehlReport(const Aufruf& aufruf) {
             format = Berichtformat::Text;
         else if (a[i] == "--csv")
             format = Berichtformat::Tabelle;
-        else if (a[i] == "--shared" && i + 1 < a.size())
+        else if (a[i] == "--shared" && i + 1 < a.size() && !a[i + 1].empty())
             verbindung = a[++i];
+        else if (a[i] == "--shared")
+            return Benutzungsfehler(aufruf, "„--shared“ braucht einen Wert: eine Verbindungsangabe");
         else
-            return Benutzungsfehler(aufruf.fehler);
+            return Benutzungsfehler(aufruf, "Unbekannte Option „" + a[i] + "“");
     }
-    if (verbindung && verbund::EnthaeltPasswort(*verbindung)) {
-        aufruf.fehler << verbund::PasswortGehoertNichtHinein << '\n';
-        return ExitBenutzung;
-    }
-    const auto pruefung = PruefungNachlesen(a[0], a[1], aufruf.fehler);
-    if (!pruefung)
-        return ExitFehler;
-    const Veranstaltung& v = pruefung->v;
-    const Kontrolle& k = pruefung->k;
+    if (verbindung)
+        if (const auto falsch = verbund::VerbindungsangabePruefen(*verbindung))
+            return Benutzungsfehler(aufruf, "--shared: " + *falsch);
+    const auto pruefung = PruefungNachlesen(aufruf, a[0], a[1]);
+    if (!pruefung.wert)
+        return pruefung.ende;
+    const Veranstaltung& v = pruefung.wert->v;
+    const Kontrolle& k = pruefung.wert->k;
 
     std::optional<Verbundbericht> gemeinsam;
     if (verbindung && format != Berichtformat::Tabelle)
@@ -60,7 +61,7 @@ int BefehlReport(const Aufruf& aufruf) {
         break;
     }
     aufruf.aus.flush();
-    return aufruf.aus ? ExitErfolg : ExitFehler;
+    return aufruf.aus ? ExitErfolg : Fehlschlag(aufruf, "Der Bericht kann nicht ausgegeben werden");
 }
 
 } // namespace gw::werkzeug

@@ -9,15 +9,15 @@
 namespace gw::werkzeug {
 
 int BefehlSampleTicket(const Aufruf& aufruf) {
-    const auto platz = ZahlArgument(aufruf.argumente[0], 0, std::numeric_limits<std::int32_t>::max());
+    constexpr std::int64_t Hoechstens = std::numeric_limits<std::int32_t>::max();
+    const auto platz = ZahlArgument(aufruf.argumente[0], 0, Hoechstens);
     if (!platz)
-        return Benutzungsfehler(aufruf.fehler);
+        return Benutzungsfehler(aufruf, KeineZahl("Platz", aufruf.argumente[0], 0, Hoechstens));
     const auto nummer =
         TicketnummerErzeugen(0, static_cast<std::int32_t>(*platz), Musterschluessel1, Musterschluessel2);
-    if (!nummer) {
-        aufruf.fehler << "gatewardensoft-tool: no sample-card number decodes to seat " << *platz << '\n';
-        return ExitFehler;
-    }
+    if (!nummer)
+        return Fehlschlag(aufruf, "Platz " + std::to_string(*platz) +
+                                      ": Keine Musterkarten-Nummer ergibt diesen Platz");
     aufruf.aus << *nummer << '\n';
     return ExitErfolg;
 }

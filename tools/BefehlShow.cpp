@@ -7,7 +7,7 @@
 namespace gw::werkzeug {
 
 int BefehlShow(const Aufruf& aufruf) {
-    const auto v = VeranstaltungLadenFuerWerkzeug(aufruf.argumente[0], aufruf.fehler);
+    const auto v = VeranstaltungLadenFuerWerkzeug(aufruf, aufruf.argumente[0]);
     if (!v)
         return ExitFehler;
 

@@ -1,5 +1,6 @@
 // ticket EVENT.gwd PERFORMANCE SEAT [KEYDIGIT]: a genuine ticket number.
 
+#include "Protokollwerkzeug.h"
 #include "Werkzeug.h"
 #include "tools/Ticketerzeugung.h"
 
@@ -9,29 +10,26 @@ namespace gw::werkzeug {
 
 int BefehlTicket(const Aufruf& aufruf) {
     const auto& a = aufruf.argumente;
-    const auto auffuehrung = ZahlArgument(a[1], 0, std::numeric_limits<std::int16_t>::max());
-    const auto platz = ZahlArgument(a[2], 0, std::numeric_limits<std::int32_t>::max());
+    constexpr std::int64_t HoechsterPlatz = std::numeric_limits<std::int32_t>::max();
+    const auto platz = ZahlArgument(a[2], 0, HoechsterPlatz);
+    if (!platz)
+        return Benutzungsfehler(aufruf, KeineZahl("Platz", a[2], 0, HoechsterPlatz));
     const auto ziffer = a.size() > 3 ? ZahlArgument(a[3], 0, 3) : std::optional<std::int64_t>{0};
-    if (!auffuehrung || !platz || !ziffer)
-        return Benutzungsfehler(aufruf.fehler);
+    if (!ziffer)
+        return Benutzungsfehler(aufruf, KeineZahl("Schlüsselziffer", a[3], 0, 3));
 
-    const auto v = VeranstaltungLadenFuerWerkzeug(a[0], aufruf.fehler);
-    if (!v)
-        return ExitFehler;
-    if (*auffuehrung >= v->AnzahlAuffuehrungen) {
-        aufruf.fehler << "gatewardensoft-tool: the event has no performance " << *auffuehrung << " (it has "
-                      << v->AnzahlAuffuehrungen << ", counted from 0)\n";
-        return ExitFehler;
-    }
-    const auto& paar =
-        v->Schluessel[static_cast<std::size_t>(*auffuehrung)][static_cast<std::size_t>(*ziffer)];
+    const auto pruefung = PruefungVorbereiten(aufruf, a[0], a[1]);
+    if (!pruefung.wert)
+        return pruefung.ende;
+    const Veranstaltung& v = pruefung.wert->v;
+    const auto& paar = v.Schluessel[static_cast<std::size_t>(pruefung.wert->k.Auffuehrung)]
+                                   [static_cast<std::size_t>(*ziffer)];
     const auto nummer =
         TicketnummerErzeugen(static_cast<int>(*ziffer), static_cast<std::int32_t>(*platz), paar[0], paar[1]);
-    if (!nummer) {
-        aufruf.fehler << "gatewardensoft-tool: no ticket number decodes to seat " << *platz
-                      << " with the keys " << paar[0] << " and " << paar[1] << '\n';
-        return ExitFehler;
-    }
+    if (!nummer)
+        return Fehlschlag(aufruf, "Platz " + a[2] +
+                                      ": Keine Kartennummer ergibt diesen Platz mit den Schlüsseln " +
+                                      std::to_string(paar[0]) + " und " + std::to_string(paar[1]));
     aufruf.aus << *nummer << '\n';
     return ExitErfolg;
 }

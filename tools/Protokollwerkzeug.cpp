@@ -1,6 +1,5 @@
 #include "Protokollwerkzeug.h"
 
-#include "Werkzeug.h"
 #include "protocol/Lesefehlergrund.h"
 #include "protocol/Protokoll.h"
 
@@ -9,26 +8,29 @@
 
 namespace gw::werkzeug {
 
-std::optional<Pruefung> PruefungVorbereiten(const std::string& datei, const std::string& auffuehrung,
-                                           std::ostream& fehler) {
-    auto v = VeranstaltungLadenFuerWerkzeug(datei, fehler);
+Schritt<Pruefung> PruefungVorbereiten(const Aufruf& aufruf, const std::string& datei,
+                                      const std::string& auffuehrung) {
+    constexpr std::int64_t Hoechstens = std::numeric_limits<std::int16_t>::max();
+    const auto p = ZahlArgument(auffuehrung, 0, Hoechstens);
+    if (!p)
+        return {{}, Benutzungsfehler(aufruf, KeineZahl("Aufführung", auffuehrung, 0, Hoechstens))};
+    auto v = VeranstaltungLadenFuerWerkzeug(aufruf, datei);
     if (!v)
-        return std::nullopt;
-    const auto p = ZahlArgument(auffuehrung, 0, std::numeric_limits<std::int16_t>::max());
-    if (!p || *p >= v->AnzahlAuffuehrungen) {
-        fehler << "gatewardensoft-tool: the event has no performance " << auffuehrung << " (it has "
-               << v->AnzahlAuffuehrungen << ", counted from 0)\n";
-        return std::nullopt;
-    }
+        return {{}, ExitFehler};
+    if (*p >= v->AnzahlAuffuehrungen)
+        return {{},
+                Benutzungsfehler(aufruf, datei + ": Die Veranstaltung hat keine Aufführung " + auffuehrung +
+                                             " (sie hat " + std::to_string(v->AnzahlAuffuehrungen) +
+                                             ", gezählt ab 0)")};
     Pruefung pr{std::move(*v), {}};
     pr.k.Auffuehrung = static_cast<std::int16_t>(*p);
     pr.k.BlockZugelassen.assign(static_cast<std::size_t>(pr.v.blockAnzahl()), false);
     pr.k.Platzstatus.assign(static_cast<std::size_t>(pr.v.platzAnzahl()), 0);
     pr.k.ProtokollPfad = ProtokollPfadBilden(pr.v.Dateipfad, pr.k.Auffuehrung);
-    return pr;
+    return {std::move(pr), ExitErfolg};
 }
 
-bool ProtokollLesenFuerWerkzeug(const Veranstaltung& v, Kontrolle& k, std::ostream& fehler) {
+bool ProtokollLesenFuerWerkzeug(const Aufruf& aufruf, const Veranstaltung& v, Kontrolle& k) {
     struct stat st {};
     const bool warGesperrt = ::stat(k.ProtokollPfad.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
     const std::error_code lesefehler = ProtokollLesen(v, k);
@@ -38,16 +40,23 @@ bool ProtokollLesenFuerWerkzeug(const Veranstaltung& v, Kontrolle& k, std::ostre
         ProtokollSperren(k);
     else
         ProtokollDateiSchliessen(k);
-    fehler << FuerKonsole(Lesefehlergrund(lesefehler, k.ProtokollKennung)) << '\n';
+    if (lesefehler == Protokollfehler::DateiFehlt)
+        Fehlschlag(aufruf, k.ProtokollPfad + ": Aufführung " + std::to_string(k.Auffuehrung) +
+                               " ist noch nicht kontrolliert worden (keine Protokoll-Datei)");
+    else
+        Fehlschlag(aufruf, k.ProtokollPfad + ": Die Protokoll-Datei kann nicht gelesen werden, " +
+                               Lesefehlergrund(lesefehler, k.ProtokollKennung));
     return false;
 }
 
-std::optional<Pruefung> PruefungNachlesen(const std::string& datei, const std::string& auffuehrung,
-                                          std::ostream& fehler) {
-    auto pruefung = PruefungVorbereiten(datei, auffuehrung, fehler);
-    if (!pruefung || !ProtokollLesenFuerWerkzeug(pruefung->v, pruefung->k, fehler))
-        return std::nullopt;
-    ProtokollSperren(pruefung->k);
+Schritt<Pruefung> PruefungNachlesen(const Aufruf& aufruf, const std::string& datei,
+                                    const std::string& auffuehrung) {
+    auto pruefung = PruefungVorbereiten(aufruf, datei, auffuehrung);
+    if (!pruefung.wert)
+        return pruefung;
+    if (!ProtokollLesenFuerWerkzeug(aufruf, pruefung.wert->v, pruefung.wert->k))
+        return {{}, ExitFehler};
+    ProtokollSperren(pruefung.wert->k);
     return pruefung;
 }
 

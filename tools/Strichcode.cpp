@@ -8,7 +8,7 @@ namespace gw {
 std::optional<Strichcode> Code128(std::string_view text, std::string& fehler) {
     const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), ZBarcode_Delete);
     if (!symbol) {
-        fehler = "out of memory";
+        fehler = "zu wenig Speicher für den Strichcode";
         return std::nullopt;
     }
     symbol->symbology = BARCODE_CODE128;

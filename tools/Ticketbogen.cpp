@@ -60,10 +60,10 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
         karten.push_back({Kartenart::Echt,
                           v.Name,
                           auffuehrung,
-                          BlockBezeichnung(v, s.block) + ", seat " + std::to_string(s.platz),
+                          BlockBezeichnung(v, s.block) + ", Platz " + std::to_string(s.platz),
                           *nummer,
-                          {"First scan: " + Zitat(Urteilstext(*nummer, v, offen)),
-                           "Again: " + Zitat(Urteilstext(*nummer, v, danach))}});
+                          {"Erster Scan: " + Zitat(Urteilstext(*nummer, v, offen)),
+                           "Noch einmal: " + Zitat(Urteilstext(*nummer, v, danach))}});
         if (!ersterSitz) {
             ersterSitz = s;
             ersteNummer = *nummer;
@@ -77,12 +77,12 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
         if (!nummer)
             continue;
         karten.push_back({Kartenart::Muster,
-                          "Sample card",
-                          "for the sample-card window",
-                          "seat " + std::to_string(platz),
+                          "Musterkarte",
+                          "für das Fenster „Musterkarten prüfen“",
+                          "Platz " + std::to_string(platz),
                           *nummer,
-                          {"Sample-card window: " + Zitat(Urteilstext(*nummer, v, muster)),
-                           "At the door: " + Zitat(Urteilstext(*nummer, v, offen))}});
+                          {"Musterkarten prüfen: " + Zitat(Urteilstext(*nummer, v, muster)),
+                           "Am Eingang: " + Zitat(Urteilstext(*nummer, v, offen))}});
     }
 
     if (!ersterSitz)
@@ -91,9 +91,9 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
     karten.push_back({Kartenart::Falsch,
                       v.Name,
                       auffuehrung,
-                      "Wrong check digit (last digit one off)",
+                      "Falsche Prüfziffer (letzte Ziffer um eins daneben)",
                       falsch,
-                      {"At the door: " + Zitat(Urteilstext(falsch, v, offen))}});
+                      {"Am Eingang: " + Zitat(Urteilstext(falsch, v, offen))}});
 
     for (std::int16_t andere = 0; andere < v.AnzahlAuffuehrungen; ++andere) {
         if (andere == p)
@@ -104,10 +104,10 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
         karten.push_back({Kartenart::Falsch,
                           v.Name,
                           AuffuehrungBezeichnung(v, andere),
-                          "Ticket of another performance, seat " + std::to_string(ersterSitz->platz),
+                          "Karte einer anderen Aufführung, Platz " + std::to_string(ersterSitz->platz),
                           *nummer,
-                          {"At the door of " + v.AuffuehrungText1[static_cast<std::size_t>(p)] + ": " +
-                           Zitat(Urteilstext(*nummer, v, offen))}});
+                          {"Am Eingang (" + v.AuffuehrungText1[static_cast<std::size_t>(p)] +
+                           "): " + Zitat(Urteilstext(*nummer, v, offen))}});
         break;
     }
 
@@ -134,9 +134,9 @@ std::vector<Bogenkarte> TicketbogenKarten(const Veranstaltung& v, std::int16_t p
         {Kartenart::Falsch,
          v.Name,
          auffuehrung,
-         block + ", seat " + std::to_string(blockplatz),
+         block + ", Platz " + std::to_string(blockplatz),
          *blockkarte,
-         {"At a door that does not admit " + block + ":", Zitat(Urteilstext(*blockkarte, v, ohneBlock))}});
+         {"Am Eingang, der " + block + " nicht zulässt:", Zitat(Urteilstext(*blockkarte, v, ohneBlock))}});
     return karten;
 }
 

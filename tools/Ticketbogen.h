@@ -18,7 +18,7 @@ enum class Kartenart { Echt, Muster, Falsch };
 
 struct Bogenkarte {
     Kartenart art = Kartenart::Echt;
-    std::string titel;                 // the event's name; "Sample card" for a sample card
+    std::string titel;                 // the event's name; "Musterkarte" for a sample card
     std::string auffuehrung;           // the performance the card is for
     std::string platz;                 // block and seat, or what is wrong with the card
     std::string nummer;                // the 14 digits under the barcode

@@ -41,6 +41,16 @@ void NurFehlerZeigen(QtMsgType typ, const QMessageLogContext&, const QString& te
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// A font of the sheet. Without shaping, "ff" and "fi" stay two letters
+// instead of becoming ligatures, so the PDF's text reads and searches as it
+// was written ("Prüfziffer", not "Prüfzi\uFB00er").
+QFont Schrift(const QString& familie, double punkte) {
+    QFont schrift(familie);
+    schrift.setPointSizeF(punkte);
+    schrift.setStyleStrategy(QFont::PreferNoShaping);
+    return schrift;
+}
+
 class Seite {
 public:
     explicit Seite(QPainter& p) : p_(p) {}
@@ -74,23 +84,20 @@ public:
         p_.drawPath(rahmen);
 
         const double b = KarteBreite - 2 * Innen;
-        QFont titel(QStringLiteral("DejaVu Sans"));
-        titel.setPointSizeF(9);
+        QFont titel = Schrift(QStringLiteral("DejaVu Sans"), 9);
         titel.setBold(true);
-        QFont klein(QStringLiteral("DejaVu Sans"));
-        klein.setPointSizeF(7);
+        const QFont klein = Schrift(QStringLiteral("DejaVu Sans"), 7);
         QFont art = klein;
         art.setBold(true);
-        QFont nummer(QStringLiteral("DejaVu Sans Mono"));
-        nummer.setStyleHint(QFont::Monospace);
-        nummer.setPointSizeF(10);
+        QFont nummer = Schrift(QStringLiteral("DejaVu Sans Mono"), 10);
+        nummer.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
         QFont kursiv = klein;
         kursiv.setItalic(true);
 
         p_.setPen(farbe);
-        const QString artText = k.art == Kartenart::Echt     ? QStringLiteral("TICKET")
-                                : k.art == Kartenart::Muster ? QStringLiteral("SAMPLE CARD")
-                                                             : QStringLiteral("BAD CARD");
+        const QString artText = k.art == Kartenart::Echt     ? QStringLiteral("KARTE")
+                                : k.art == Kartenart::Muster ? QStringLiteral("MUSTERKARTE")
+                                                             : QStringLiteral("FALSCHE KARTE");
         text(x + Innen, y + 2.5, b, artText, art, Qt::AlignRight);
         p_.setPen(Qt::black);
         text(x + Innen, y + 2.5, b - 22, Q(k.titel), titel);
@@ -126,7 +133,7 @@ bool TicketbogenSchreiben(const std::vector<Bogenkarte>& karten, const std::stri
         }
         // The quiet zones have to fit on the card beside the bars.
         if ((code->breite + 2 * Ruhezone) * Modul > KarteBreite) {
-            fehler = k.nummer + ": too long for a card";
+            fehler = k.nummer + ": zu lang für eine Karte";
             return false;
         }
         codes.push_back(*code);
@@ -147,17 +154,16 @@ bool TicketbogenSchreiben(const std::vector<Bogenkarte>& karten, const std::stri
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setResolution(Aufloesung);
-    pdf.setTitle(QStringLiteral("Test tickets: ") + Q(kopfzeile));
+    pdf.setTitle(QStringLiteral("Testkarten: ") + Q(kopfzeile));
     pdf.setCreator(QStringLiteral("gatewardensoft-tool"));
     QPainter maler;
     if (!maler.begin(&pdf)) {
-        fehler = "cannot write " + pfad;
+        fehler = pfad + ": kann nicht geschrieben werden";
         return false;
     }
     Seite seite(maler);
     const int seiten = static_cast<int>((karten.size() + KartenJeSeite - 1) / KartenJeSeite);
-    QFont kopf(QStringLiteral("DejaVu Sans"));
-    kopf.setPointSizeF(8);
+    const QFont kopf = Schrift(QStringLiteral("DejaVu Sans"), 8);
     for (std::size_t i = 0; i < karten.size(); ++i) {
         const int n = static_cast<int>(i % KartenJeSeite);
         if (n == 0) {
@@ -166,7 +172,7 @@ bool TicketbogenSchreiben(const std::vector<Bogenkarte>& karten, const std::stri
             maler.setPen(Qt::black);
             seite.text(Links, Rand - 4, 210 - 2 * Links,
                        Q(kopfzeile) +
-                           QStringLiteral(" – page %1 of %2").arg(i / KartenJeSeite + 1).arg(seiten),
+                           QStringLiteral(" – Seite %1 von %2").arg(i / KartenJeSeite + 1).arg(seiten),
                        kopf);
         }
         const double x = Links + (n % Spalten) * (KarteBreite + Abstand);
@@ -174,7 +180,7 @@ bool TicketbogenSchreiben(const std::vector<Bogenkarte>& karten, const std::stri
         seite.karte(x, y, karten[i], codes[i]);
     }
     if (!maler.end() || !QFileInfo(datei).isFile()) {
-        fehler = "cannot write " + pfad;
+        fehler = pfad + ": kann nicht geschrieben werden";
         return false;
     }
     return true;

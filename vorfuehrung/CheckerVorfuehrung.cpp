@@ -37,6 +37,7 @@ namespace {
 struct Beenden : gw::Checkeranschluss {
     void KontrolllisteSpeichern(const gw::Kontrollliste&) override {}
     void ProtokolleAnzeigen() override {}
+    void VollbildSpeichern(bool) override {}
     void HauptfensterZeigen() override { QApplication::quit(); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/Anwendung.h"
 #include "app/EinstellungenLaden.h"
+#include "app/RegSettings.h"
 #include "app/fMain.h"
 #include "core/VeranstaltungLaden.h"
 #include "core/Verbund.h"
@@ -67,6 +68,9 @@ fMusterkarte& Fensterverbund::Musterkarte() {
 fBericht& Fensterverbund::Bericht() {
     if (!bericht_) {
         bericht_ = std::make_unique<fBericht>(app_, checkeranschluss_);
+        bericht_->setBerichtordnerSpeichern([this](const std::string& ordner) {
+            reg_.cSaveSetting(regSettings, QStringLiteral("regFolderForReports"), QString::fromStdString(ordner));
+        });
         if (verbunddienst_)
             bericht_->setVerbundbericht([this] {
                 return verbunddienst_->Bericht(app_.einstellungen, app_.veranstaltung, app_.kontrolle);
@@ -83,7 +87,7 @@ void Fensterverbund::BerichtAusListe(int index) {
     Kontrolle& k = app_.kontrolle;
     v.Dateipfad = eintrag.File;
     k.Auffuehrung = eintrag.Performance;
-    app_.Fehlerflag = !VeranstaltungLaden(v, k, app_.bediener());
+    app_.Fehlerflag = !VeranstaltungLadenUndMelden(v, k, app_.bediener());
     if (app_.Fehlerflag)
         return;
     k.ProtokollPfad = ProtokollPfadBilden(v.Dateipfad, k.Auffuehrung);
@@ -120,6 +124,10 @@ void Fensterverbund::Checkerende::KontrolllisteSpeichern(const Kontrollliste& li
 
 void Fensterverbund::Checkerende::ProtokolleAnzeigen() {
     f_.checkeranschluss_.ProtokolleAnzeigen();
+}
+
+void Fensterverbund::Checkerende::VollbildSpeichern(bool vollbild) {
+    f_.checkeranschluss_.VollbildSpeichern(vollbild);
 }
 
 void Fensterverbund::Checkerende::HauptfensterZeigen() {

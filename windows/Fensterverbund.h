@@ -53,6 +53,7 @@ private:
         explicit Checkerende(Fensterverbund& f) : f_(f) {}
         void KontrolllisteSpeichern(const Kontrollliste& liste) override;
         void ProtokolleAnzeigen() override;
+        void VollbildSpeichern(bool vollbild) override;
         void HauptfensterZeigen() override;
 
     private:

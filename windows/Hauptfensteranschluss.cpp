@@ -1,6 +1,7 @@
 #include "windows/Hauptfensteranschluss.h"
 
 #include "app/EinstellungenLaden.h"
+#include "app/RegSettings.h"
 #include "app/fMain.h"
 
 namespace gw {
@@ -10,6 +11,10 @@ void Hauptfensteranschluss::KontrolllisteSpeichern(const Kontrollliste& liste) {
 }
 
 void Hauptfensteranschluss::ProtokolleAnzeigen() { hauptfenster_.mProtokolleAnzeigen(); }
+
+void Hauptfensteranschluss::VollbildSpeichern(bool vollbild) {
+    reg_.cSaveSetting(regSettings, QStringLiteral("regCheckerFullScreen"), RegWahrheitswert(vollbild));
+}
 
 void Hauptfensteranschluss::HauptfensterZeigen() {
     hauptfenster_.show();

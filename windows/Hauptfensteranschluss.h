@@ -17,6 +17,7 @@ public:
 
     void KontrolllisteSpeichern(const Kontrollliste& liste) override;
     void ProtokolleAnzeigen() override;
+    void VollbildSpeichern(bool vollbild) override;
     void HauptfensterZeigen() override;
 
 private:

@@ -15,6 +15,7 @@
 #include "app/Steuerelemente.h"
 #include "windows/Umbruchknopf.h"
 #include "windows/Verbundanzeige.h"
+#include "windows/Vollbild.h"
 #include "windows/Zugangswahl.h"
 
 #include <QApplication>
@@ -52,26 +53,22 @@ constexpr int BlinkPhasen = 20;
 constexpr int UhrIntervall = 5000;
 constexpr int LogZeilen = 9;
 
+// The keys that close a window or a program: Alt+F4, Ctrl+W, Ctrl+F4, Ctrl+Q.
+bool Schliesstaste(const QKeyEvent& taste) {
+    const Qt::KeyboardModifiers mit = taste.modifiers() & ~Qt::KeypadModifier;
+    if (mit == Qt::AltModifier)
+        return taste.key() == Qt::Key_F4;
+    if (mit == Qt::ControlModifier)
+        return taste.key() == Qt::Key_W || taste.key() == Qt::Key_F4 || taste.key() == Qt::Key_Q;
+    return false;
+}
+
 const QString Eingangsbefehl = QStringLiteral("MPOVRMX128");
 const QString Ausgangsbefehl = QStringLiteral("FGJDBBZ578");
 
 QLabel* Beschriftung(QWidget* eltern, const char* name, const QString& text, QRect ort) {
     return Benannt(Textlabel(text, eltern), name, ort);
 }
-
-// labScan holds 14 digits in bold 12 point; a longer text (the hand-over's
-// instruction, a stray long barcode) is set smaller instead of being cut
-// off at both ends of the centred label.
-void ScanZeigen(QLabel& labScan, const QString& text) {
-    QFont f = labScan.font();
-    f.setPointSize(12);
-    const int breite = labScan.contentsRect().width();
-    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(text) > breite)
-        f.setPointSize(f.pointSize() - 1);
-    labScan.setFont(f);
-    labScan.setText(text);
-}
-
 
 } // namespace
 
@@ -240,6 +237,7 @@ void fChecker::Aufbauen() {
     verbundanzeige_ = new Verbundanzeige(*fraVeranstaltung_, *fraFenster_, this, [this](const std::string& text) {
         app_.bediener().melden({text, "Gemeinsame Kontrolle", Knoepfe::Ok, Symbol::Ausrufezeichen, Antwort::Ok});
     });
+    vollbild_ = std::make_unique<Vollbild>(*fraFenster_); // notes the layout above as the normal one
 
     // Only the scanner's text box takes the keyboard focus: a click on any
     // other control leaves it there, so no scanned digit lands elsewhere.
@@ -280,7 +278,7 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     const Veranstaltung& v = app_.veranstaltung;
     const Kontrolle& k = app_.kontrolle;
     txtBarcode_->clear();
-    ScanZeigen(*labScan_, QStringLiteral("Sie können nun die Eintrittskarten scannen."));
+    vollbild_->TextZeigen(*labScan_, QStringLiteral("Sie können nun die Eintrittskarten scannen."));
     ErgebnisbereichLeeren();
     ModusWaehlen(0);
     labLog_->clear();
@@ -296,13 +294,18 @@ void fChecker::KontrolleUebernehmen(bool mehrereEingaenge) {
     cmdZugangAendern_->setEnabled(mehrereEingaenge);
 
     TimerDatum_Timer();
-    show();
+    // A door PC set to full screen starts every check in it.
+    if (app_.einstellungen.CheckerVollbild)
+        VollbildZeigen();
+    else
+        show();
     FokusAufBarcode();
 }
 
 void fChecker::VeranstaltungstitelSetzen(const QString& name) {
     // A long name is shortened with "…" to the frame's width and shown whole
     // in the tooltip; an ampersand in it is text, not a keyboard mnemonic.
+    veranstaltungsname_ = name;
     const QString ganz = QStringLiteral("Veranstaltung: ") + name;
     const int platz = fraVeranstaltung_->width() - 12;
     const QString gekuerzt = fraVeranstaltung_->fontMetrics().elidedText(ganz, Qt::ElideRight, platz);
@@ -348,7 +351,7 @@ void fChecker::Pruefen(const QString& text) {
         return;
     }
 
-    ScanZeigen(*labScan_, text);
+    vollbild_->TextZeigen(*labScan_, text);
     const std::string nummer = text.toStdString();
     Kontrolle& k = app_.kontrolle;
     KarteAuswerten(
@@ -388,7 +391,7 @@ void fChecker::ZaehlerAnzeigen() {
 }
 
 void fChecker::ErgebnisAnzeigen(const std::string& text, bool fehler) {
-    labErgebnis_->setText(QString::fromStdString(text));
+    vollbild_->TextZeigen(*labErgebnis_, QString::fromStdString(text));
     TimerBlinken_->stop();
     if (!fehler) {
         Faerben(*labErgebnis_, Gruen, Weiss);
@@ -402,7 +405,7 @@ void fChecker::ErgebnisAnzeigen(const std::string& text, bool fehler) {
 }
 
 void fChecker::ErgebnisZusatzAnzeigen(const std::string& text, bool hervorheben) {
-    labErgebnisZusatz_->setText(QString::fromStdString(text));
+    vollbild_->TextZeigen(*labErgebnisZusatz_, QString::fromStdString(text));
     labErgebnisZusatz_->setAutoFillBackground(hervorheben);
     Faerben(*labErgebnisZusatz_, Dunkelrot, hervorheben ? Weiss : Schwarz);
 }
@@ -542,9 +545,18 @@ bool fChecker::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objekt, ereignis);
     const auto* taste = static_cast<QKeyEvent*>(ereignis);
+    // In full screen there is no window frame: the close keys end the check
+    // as "Beenden" does, question included.
+    if (isFullScreen() && Schliesstaste(*taste)) {
+        cmdEsc_Click();
+        return true;
+    }
     switch (taste->key()) {
     case Qt::Key_F1:
         cmdHilfe_Click();
+        return true;
+    case Qt::Key_F11:
+        VollbildUmschalten();
         return true;
     case Qt::Key_F5:
         ModusWaehlen(0);
@@ -582,15 +594,63 @@ void fChecker::showEvent(QShowEvent* ereignis) {
 
 void fChecker::changeEvent(QEvent* ereignis) {
     QWidget::changeEvent(ereignis);
-    if (ereignis->type() == QEvent::WindowStateChange)
-        Anordnen();
+    if (ereignis->type() != QEvent::WindowStateChange)
+        return;
+    Anordnen();
+    // Full screen is left by F11 or "Beenden" only, not by the window
+    // manager's keys for minimising or restoring.
+    if (app_.einstellungen.CheckerVollbild && isVisible() && !isFullScreen())
+        QTimer::singleShot(0, this, [this] {
+            if (app_.einstellungen.CheckerVollbild && isVisible() && !isFullScreen())
+                VollbildZeigen();
+        });
+}
+
+void fChecker::VollbildZeigen() {
+    // Without a window manager nobody else makes the window as large as the
+    // screen: it takes the screen's size itself first, the normal layout's
+    // snapping back held off meanwhile.
+    if (const QScreen* bildschirm = screen()) {
+        anordnend_ = true;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(bildschirm->geometry());
+        anordnend_ = false;
+    }
+    showFullScreen();
+}
+
+void fChecker::VollbildUmschalten() {
+    const bool vollbild = !isFullScreen();
+    app_.einstellungen.CheckerVollbild = vollbild;
+    anschluss_.VollbildSpeichern(vollbild);
+    if (vollbild)
+        VollbildZeigen();
+    else
+        showNormal();
+    FokusAufBarcode();
 }
 
 void fChecker::Anordnen() {
     if (anordnend_ || (windowState() & Qt::WindowMinimized))
         return;
     anordnend_ = true;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    if (windowState() & Qt::WindowFullScreen) {
+        // The frame fills the screen and its controls grow with it.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        fraFenster_->setGeometry(rect());
+        vollbild_->Anordnen(size());
+        TexteEinpassen();
+        anordnend_ = false;
+        return;
+    }
+    if (vollbild_->Aktiv()) {
+        vollbild_->Zuruecksetzen();
+        fraFenster_->resize(RahmenBreite, RahmenHoehe);
+        TexteEinpassen();
+    }
+    if (windowState() & Qt::WindowMaximized) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         fraFenster_->move((width() - RahmenBreite) / 2, (height() - RahmenHoehe) / 2);
@@ -608,6 +668,13 @@ void fChecker::Anordnen() {
         }
     }
     anordnend_ = false;
+}
+
+// The texts that depend on the room they have, fitted again to the layout in force.
+void fChecker::TexteEinpassen() {
+    VeranstaltungstitelSetzen(veranstaltungsname_);
+    for (QLabel* l : {labScan_, labErgebnis_, labErgebnisZusatz_})
+        vollbild_->TextZeigen(*l, l->text());
 }
 
 } // namespace gw

@@ -5,9 +5,10 @@
 // back through Ergebnisanzeige, and the window keeps counters, a log of the
 // last nine scans, the mode, the volume, help and the end of the check.
 //
-// Everything happens in a fixed frame (fraFenster) of 699 x 335 pixels that
-// is never scaled; the window fits it exactly in normal state and centres it
-// when maximised.
+// Everything happens in a fixed frame (fraFenster) of 699 x 335 pixels; the
+// window fits it exactly in normal state and centres it when maximised. F11
+// switches to full screen for the door (kept in the settings): the frame
+// fills the screen and its controls grow with it (windows/Vollbild.h).
 
 #include "core/Anzeige.h"
 
@@ -31,6 +32,7 @@ class Checkeranschluss;
 class Platzspeicher;
 class Verbund;
 class Verbundanzeige;
+class Vollbild;
 class Zugangswahl;
 
 // Enters the check in the records at the top of the recent-checks list,
@@ -111,6 +113,9 @@ private:
     void LogAnzeigen();
     void FokusAufBarcode();
     void Anordnen();
+    void TexteEinpassen();
+    void VollbildUmschalten();
+    void VollbildZeigen();
     bool FrageBestaetigt(const std::string& text, const std::string& titel);
     void ErgebnisbereichLeeren();
     void VeranstaltungstitelSetzen(const QString& name);
@@ -124,6 +129,8 @@ private:
     std::unique_ptr<Platzspeicher> protokollspeicher_;
     Verbund* verbund_ = nullptr;
     Verbundanzeige* verbundanzeige_ = nullptr;
+    std::unique_ptr<Vollbild> vollbild_;
+    QString veranstaltungsname_;
     std::int16_t BlinkZaehler_ = 0;
     bool anordnend_ = false;
 

@@ -399,18 +399,36 @@ void fStart::Ini() {
     setZweck(QString());
 }
 
+// Every opener starts the wizard from the same window, whatever it served
+// before: its pages hidden, the purpose set, owned by the checker window for
+// the blocks of a running check and by nobody for the main window's purposes.
+void fStart::Oeffnen(const QString& zweck, QWidget* besitzer) {
+    Ini();
+    setZweck(zweck);
+    Besitzen(besitzer);
+    // Going back is open to every purpose but the blocks of a running check.
+    cmdZurueck_->setEnabled(!besitzer);
+}
+
+// Owned, the wizard is modal over its owner and stays above it. A wizard
+// left owned by the hidden checker window no longer counts as one of the
+// program's own windows: with the main window hidden, the next message box
+// closing over it would end the program.
+void fStart::Besitzen(QWidget* besitzer) {
+    setWindowModality(besitzer ? Qt::ApplicationModal : Qt::NonModal);
+    if (QWindow* fenster = windowHandle())
+        fenster->setTransientParent(besitzer ? besitzer->windowHandle() : nullptr);
+}
+
 void fStart::VeranstaltungPruefen() {
     Kontrolle& k = app_.kontrolle;
     ZaehlerZuruecksetzen(k);
     k.Musterkartenmodus = false;
-    Ini();
+    Oeffnen(keyVeraPruefen);
     k.Start = 0;
     k.Ende = 0;
     fraDateiLaden_->show();
-    cmdZurueck_->setEnabled(true);
     cmdWeiter_->setEnabled(false);
-    setZweck(keyVeraPruefen);
-    setWindowModality(Qt::NonModal);
     show();
     activateWindow();
     cmdLaden_->setFocus();
@@ -420,12 +438,9 @@ void fStart::MusterkartenPruefen() {
     Kontrolle& k = app_.kontrolle;
     ZaehlerZuruecksetzen(k);
     k.Musterkartenmodus = true;
-    Ini();
+    Oeffnen(keyMusterkarten);
     fraScanner_->show();
-    cmdZurueck_->setEnabled(true);
     cmdWeiter_->setEnabled(true);
-    setZweck(keyMusterkarten);
-    setWindowModality(Qt::NonModal);
     show();
     activateWindow();
     fraScanner_anzeigen();
@@ -433,24 +448,23 @@ void fStart::MusterkartenPruefen() {
 
 void fStart::BerichtZuAndererDatei() {
     app_.kontrolle.Musterkartenmodus = false;
-    Ini();
-    setZweck(keyLadenFuerBericht);
-    setWindowModality(Qt::NonModal);
+    Oeffnen(keyLadenFuerBericht);
     cmdLaden_Click(); // the file dialog opens at once; the wizard shows once a file is loaded
 }
 
 void fStart::ZugangWaehlen(QWidget& besitzer) {
-    Ini();
-    fraZugang_->show();
-    cmdZurueck_->setEnabled(false);
-    cmdWeiter_->setEnabled(true);
-    setZweck(keyVonChecker);
     // Modal over the running check: no scan is evaluated while the blocks change.
-    setWindowModality(Qt::ApplicationModal);
-    if (besitzer.windowHandle() && windowHandle())
-        windowHandle()->setTransientParent(besitzer.windowHandle());
+    Oeffnen(keyVonChecker, &besitzer);
+    fraZugang_->show();
+    cmdWeiter_->setEnabled(true);
+    // On top of the checker window, also where no window manager stacks it
+    // there (a door PC that runs the station alone, the checker in full screen).
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
     exec();
-    setWindowModality(Qt::NonModal);
+    Besitzen(nullptr);
 }
 
 void fStart::ZurueckZumHauptfenster() {
@@ -542,7 +556,7 @@ bool fStart::DateiAnnehmen(const QString& pfad) {
     }
     e.OrdnerVeranstaltungsDateien = OrdnerVonPfad(v.Dateipfad);
     reg_.cSaveSetting(regSettings, QStringLiteral("regFolderForGWDs"), Q(e.OrdnerVeranstaltungsDateien));
-    app_.Fehlerflag = !VeranstaltungLaden(v, app_.kontrolle, app_.bediener());
+    app_.Fehlerflag = !VeranstaltungLadenUndMelden(v, app_.kontrolle, app_.bediener());
     return true;
 }
 

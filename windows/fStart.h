@@ -87,6 +87,8 @@ protected:
 
 private:
     void Aufbauen();
+    void Oeffnen(const QString& zweck, QWidget* besitzer = nullptr);
+    void Besitzen(QWidget* besitzer);
     QGroupBox* Seite(const char* name, const QString& titel);
     bool Sichtbar(const QGroupBox* seite) const;
     void VeranstaltungsdateiOeffnen();

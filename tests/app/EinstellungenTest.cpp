@@ -149,12 +149,14 @@ TEST_F(Einstellungsspeicher, ErsterStartLiefertDieVorgaben) {
     e.ButtonLeave = e.ButtonReset = false;
     e.LetzteKontrollen[3].Performance = 9;
     e.ScannerGeraet = "/dev/ttyACM9";
+    e.CheckerVollbild = true;
     EinstellungenLaden(reg, e);
     EXPECT_EQ(e.OrdnerVeranstaltungsDateien, "");
     EXPECT_EQ(e.OrdnerBerichte, "");
     EXPECT_TRUE(e.ButtonLeave);
     EXPECT_TRUE(e.ButtonReset);
     EXPECT_EQ(e.ScannerGeraet, ""); // keyboard only
+    EXPECT_FALSE(e.CheckerVollbild);
     for (const LetzteKontrolle& k : e.LetzteKontrollen) {
         EXPECT_EQ(k.File, "");
         EXPECT_EQ(k.Performance, 0);
@@ -182,6 +184,17 @@ TEST_F(Einstellungsspeicher, KnopfschalterFolgenDemZahlwert) {
         EinstellungenLaden(reg, e);
         EXPECT_EQ(e.ButtonLeave, f.erwartet) << '"' << f.gespeichert << '"';
         EXPECT_EQ(e.ButtonReset, f.erwartet) << '"' << f.gespeichert << '"';
+    }
+}
+
+// The checker's full screen is on for a value that is a number other than 0.
+TEST_F(Einstellungsspeicher, VollbildFolgtDemZahlwert) {
+    for (const auto& [gespeichert, erwartet] :
+         std::initializer_list<std::pair<const char*, bool>>{{"1", true}, {"0", false}, {"", false}, {"ja", false}}) {
+        ASSERT_TRUE(reg.cSaveSetting(regSettings, QStringLiteral("regCheckerFullScreen"), QString::fromUtf8(gespeichert)));
+        Einstellungen e;
+        EinstellungenLaden(reg, e);
+        EXPECT_EQ(e.CheckerVollbild, erwartet) << '"' << gespeichert << '"';
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Datum.h"
 #include "core/Hersteller.h"
 #include "core/Ticketnummer.h"
+#include "tools/Demoveranstaltung.h"
 #include "tools/Ticketerzeugung.h"
 #include "tools/Veranstaltungsdatei.h"
 
@@ -344,6 +345,54 @@ TEST(VeranstaltungLaden, OhneDateiNurEinPiepen) {
         EXPECT_TRUE(bediener.meldungen.empty());
         EXPECT_EQ(v, vorher);
         EXPECT_EQ(k.Platzstatus, (std::vector<std::uint8_t>{1, 0, 1}));
+    }
+}
+
+// The windows tell every failure, naming the file: the first 400 bytes of
+// the demo event, an empty file, a missing file, a folder, a hidden file. A
+// header not of ours keeps the loader's own message, and nothing beeps.
+TEST(VeranstaltungLaden, FensterMeldenJedenLadefehler) {
+    Testordner ordner;
+    const std::string demo = datei(DemoVeranstaltung(46361.75), "5.09");
+    std::filesystem::create_directory(ordner.pfad("Ordner.gwd"));
+    const struct {
+        std::string pfad;
+        std::string meldung; // empty: loaded
+    } faelle[] = {
+        {ordner.datei("Gala.gwd", demo), ""},
+        {ordner.datei("Abgeschnitten.gwd", demo.substr(0, 400)),
+         "Die Gatewardensoft-Datei ist beschädigt oder unvollständig und kann nicht geladen werden."},
+        {ordner.datei("Leer.gwd", ""),
+         "Die Gatewardensoft-Datei ist beschädigt oder unvollständig und kann nicht geladen werden."},
+        {ordner.pfad("Fehlt.gwd"), "Die Gatewardensoft-Datei wurde nicht gefunden. Sie wurde vielleicht "
+                                   "verschoben, umbenannt oder gelöscht."},
+        {ordner.pfad("Ordner.gwd"), "Das ist keine Datei, die Gatewardensoft öffnen kann, sondern ein Ordner, "
+                                    "ein Gerät oder eine versteckte Datei."},
+        {ordner.datei(".Versteckt.gwd", demo), "Das ist keine Datei, die Gatewardensoft öffnen kann, sondern "
+                                               "ein Ordner, ein Gerät oder eine versteckte Datei."},
+        {ordner.datei("Fremd.gwd", "Tabelle\r\n1,2,3\r\n"), "Datei ist keine Billetmachine-Datei!"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.pfad);
+        Veranstaltung v;
+        v.Dateipfad = fall.pfad;
+        Kontrolle k;
+        FakeBediener bediener;
+        EXPECT_EQ(VeranstaltungLadenUndMelden(v, k, bediener), fall.meldung.empty());
+        EXPECT_EQ(bediener.pieptoene, 0);
+        if (fall.meldung.empty()) {
+            EXPECT_TRUE(bediener.meldungen.empty());
+            continue;
+        }
+        ASSERT_EQ(bediener.meldungen.size(), 1u);
+        const Meldung& m = bediener.meldungen[0];
+        EXPECT_EQ(m.titel, "Gatewardensoft-Datei öffnen");
+        EXPECT_EQ(m.knoepfe, Knoepfe::Ok);
+        EXPECT_TRUE(m.text.starts_with(fall.meldung)) << m.text;
+        if (fall.pfad.ends_with("Fremd.gwd"))
+            EXPECT_EQ(m.text, fall.meldung);
+        else
+            EXPECT_NE(m.text.find("\r\n\r\nDatei: " + fall.pfad), std::string::npos) << m.text;
     }
 }
 

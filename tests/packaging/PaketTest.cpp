@@ -3,11 +3,15 @@
 // programs' libraries all found, and the installed station started on an X
 // server of the test's own with a sound server of its own: it finds its
 // signals and its help in the package's data folder, not beside the program.
+// And as a distribution takes it: lintian finds nothing to warn about, the
+// programs are stripped and their symbols lie in gatewardensoft-dbgsym.
 
 #include "Hintergrundprozess.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace gw {
 namespace {
@@ -29,8 +33,10 @@ protected:
         ASSERT_TRUE(gepackt) << "cpack scheitert";
         for (const auto& e : fs::directory_iterator(ordner_ / "cpack"))
             if (e.path().extension() == ".deb")
-                deb_ = e.path();
+                (e.path().filename().string().starts_with("gatewardensoft-dbgsym_") ? dbgsym_ : deb_) =
+                    e.path();
         ASSERT_FALSE(deb_.empty()) << *gepackt;
+        ASSERT_FALSE(dbgsym_.empty()) << *gepackt;
         wurzel_ = ordner_ / "wurzel";
         ASSERT_TRUE(test::Befehl("dpkg-deb -x '" + deb_.string() + "' '" + wurzel_.string() + "'"));
     }
@@ -39,15 +45,17 @@ protected:
         fs::remove_all(ordner_, egal);
     }
 
-    static fs::path ordner_, deb_, wurzel_;
+    static fs::path ordner_, deb_, dbgsym_, wurzel_;
 };
 
-fs::path Paket::ordner_, Paket::deb_, Paket::wurzel_;
+fs::path Paket::ordner_, Paket::deb_, Paket::dbgsym_, Paket::wurzel_;
 
 TEST_F(Paket, NenntDebiansPaketeUndBringtAllesMit) {
     ASSERT_FALSE(deb_.empty());
     const std::string abhaengig = test::Befehl("dpkg-deb -f '" + deb_.string() + "' Depends").value_or("");
-    for (const char* paket : {"libqt6widgets6", "libqt6serialport6", "libasound2", "libx11-6", "libzint2.11"})
+    // Qt's plugins come in by name: the linker does not see them.
+    for (const char* paket : {"libqt6widgets6", "libqt6serialport6", "libasound2", "libx11-6", "libzint2.11",
+                              "qt6-qpa-plugins", "libqt6sql6-sqlite"})
         EXPECT_NE(abhaengig.find(paket), std::string::npos) << paket << " fehlt in: " << abhaengig;
 
     for (const fs::path& datei :
@@ -58,7 +66,11 @@ TEST_F(Paket, NenntDebiansPaketeUndBringtAllesMit) {
           fs::path("usr/share/applications/example.billetmachine.Gatewardensoft.desktop"),
           fs::path("usr/share/metainfo/example.billetmachine.Gatewardensoft.metainfo.xml"),
           fs::path("usr/share/icons/hicolor/48x48/apps/gatewardensoft.png"),
-          fs::path("usr/share/icons/hicolor/256x256/apps/gatewardensoft.png")})
+          fs::path("usr/share/icons/hicolor/256x256/apps/gatewardensoft.png"),
+          fs::path("usr/share/man/man1/gatewardensoft.1.gz"),
+          fs::path("usr/share/man/man1/gatewardensoft-tool.1.gz"),
+          fs::path("usr/share/doc/gatewardensoft/copyright"),
+          fs::path("usr/share/doc/gatewardensoft/changelog.gz")})
         EXPECT_TRUE(fs::is_regular_file(wurzel_ / datei)) << datei;
 
     for (const char* programm : {"gatewardensoft", "gatewardensoft-tool"}) {
@@ -66,6 +78,55 @@ TEST_F(Paket, NenntDebiansPaketeUndBringtAllesMit) {
         ASSERT_TRUE(bibliotheken) << programm;
         EXPECT_EQ(bibliotheken->find("not found"), std::string::npos) << *bibliotheken;
     }
+}
+
+TEST_F(Paket, LintianFindetNichtsUndDieSymboleLiegenApart) {
+    ASSERT_FALSE(deb_.empty());
+    // Sanitizer builds are not what is shipped: their programs are not fortified.
+#ifndef GW_SANITIZE
+    ASSERT_FALSE(test::ProgrammFinden("lintian").empty()) << "lintian fehlt (scripts/install-deps)";
+    // Errors, warnings, and the hardening tags (which lintian files under information).
+    const auto befund = test::Befehl("lintian -I --no-tag-display-limit '" + deb_.string() + "' 2>&1; true");
+    ASSERT_TRUE(befund);
+    std::istringstream zeilen(*befund);
+    for (std::string zeile; std::getline(zeilen, zeile);)
+        EXPECT_FALSE(zeile.starts_with("E: ") || zeile.starts_with("W: ") ||
+                     zeile.find("hardening-") != std::string::npos)
+            << zeile;
+#endif
+
+    // Each program stripped, its symbols in the dbgsym package under its build id.
+    const fs::path symbole = ordner_ / "dbgsym";
+    ASSERT_TRUE(test::Befehl("dpkg-deb -x '" + dbgsym_.string() + "' '" + symbole.string() + "'"));
+    for (const char* programm : {"gatewardensoft", "gatewardensoft-tool"}) {
+        const fs::path datei = wurzel_ / "usr/bin" / programm;
+        EXPECT_NE(test::Befehl("file -b '" + datei.string() + "'").value_or("").find(", stripped"),
+                  std::string::npos)
+            << programm;
+        const std::string notizen = test::Befehl("readelf -n '" + datei.string() + "'").value_or("");
+        const auto pos = notizen.find("Build ID: ");
+        ASSERT_NE(pos, std::string::npos) << programm;
+        const std::string id = notizen.substr(pos + 10, notizen.find('\n', pos) - pos - 10);
+        const fs::path debug =
+            symbole / "usr/lib/debug/.build-id" / id.substr(0, 2) / (id.substr(2) + ".debug");
+        EXPECT_TRUE(fs::is_regular_file(debug)) << programm << ": " << debug;
+    }
+    EXPECT_NE(test::Befehl("dpkg-deb -f '" + dbgsym_.string() + "' Depends").value_or(""), "");
+}
+
+// The software centre's pictures are the ones in docs/, published under the homepage.
+TEST(Metainfo, JedesBildschirmfotoLiegtInDocs) {
+    std::ifstream datei(GW_QUELLORDNER "/packaging/example.billetmachine.Gatewardensoft.metainfo.xml");
+    const std::string xml{std::istreambuf_iterator<char>(datei), {}};
+    int bilder = 0;
+    for (auto pos = xml.find("<image>"); pos != std::string::npos; pos = xml.find("<image>", pos + 1)) {
+        const std::string adresse = xml.substr(pos + 7, xml.find("</image>", pos) - pos - 7);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(GW_QUELLORDNER "/docs") / fs::path(adresse).filename()))
+            << adresse;
+        ++bilder;
+    }
+    EXPECT_GE(bilder, 1);
+    EXPECT_NE(xml.find("<p xml:lang=\"de\">"), std::string::npos);
 }
 
 // Waits for a shown window whose title is exactly `titel`; its id, or empty.

@@ -2,7 +2,7 @@
 
 #include "FakeBediener.h"
 #include "tests/core/Auswertungsfakes.h"
-#include "Protokollhilfen.h"
+#include "Protokollfall.h"
 #include "tests/core/Testveranstaltung.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +38,8 @@ TEST(ProtokollPfadBilden, ErsetztDieEndungDurchDieAuffuehrung) {
         EXPECT_EQ(ProtokollPfadBilden(f.veranstaltung, f.auffuehrung), f.protokoll) << f.veranstaltung;
 }
 
-class Protokoll : public ::testing::Test {
+class Protokoll : public test::Protokollfall {
 protected:
-    test::Arbeitsordner ordner;
-    Veranstaltung v = test::TestVeranstaltung();
-    Kontrolle k = test::TestKontrolle(v);
-    test::FakeBediener bediener;
-    test::FesteUhr uhr;
-
-    void SetUp() override {
-        v.Dateipfad = ordner.datei("Konzert.gwd");
-        k.ProtokollPfad = ProtokollPfadBilden(v.Dateipfad, 0);
-    }
-    void TearDown() override { ProtokollDateiSchliessen(k); }
-
     bool erstellen() { return ProtokollErstellen(v, k, bediener, uhr); }
     bool schliessen() { return ProtokollSchliessen(v, k, bediener, uhr); }
 
@@ -288,6 +276,29 @@ TEST_F(Protokoll, LesefehlerHinterlassenWasSchonGelesenWar) {
     ProtokollDateiSchliessen(r);
 }
 
+// The file is read in one piece before any field is taken from it: a disk
+// that fails the read leaves the check in memory as it was.
+TEST_F(Protokoll, EinLesefehlerDesDatentraegersLaesstDenSpeicherStehen) {
+    k.AnzahlGueltig = 12;
+    k.Platzstatus[5] = 1;
+    ASSERT_TRUE(erstellen());
+    ProtokollDateiSchliessen(k);
+    Kontrolle r = geladen();
+    r.ProtokollKennung = "vorher";
+    r.Platzstatus.assign(r.Platzstatus.size(), 7);
+    const Kontrolle vorher = r;
+    test::Fehlerschicht schicht;
+    schicht.lesefehler = {EIO};
+    EXPECT_EQ(ProtokollLesen(v, r, schicht), std::error_code(EIO, std::system_category()));
+    EXPECT_EQ(r.ProtokollKennung, "vorher");
+    EXPECT_EQ(r.AnzahlGueltig, vorher.AnzahlGueltig);
+    EXPECT_EQ(r.Start, vorher.Start);
+    EXPECT_EQ(r.BlockZugelassen, vorher.BlockZugelassen);
+    EXPECT_EQ(r.Platzstatus, vorher.Platzstatus);
+    EXPECT_GE(r.ProtokollDateinummer, 0); // the caller closes it
+    ProtokollDateiSchliessen(r);
+}
+
 // The seat bytes are read in one piece; a file cut off among them fills
 // the seats it holds, leaves the rest, and fails as the position says.
 TEST_F(Protokoll, AbgeschnitteneSitzplaetze) {
@@ -376,8 +387,9 @@ TEST_F(Protokoll, NachEinemAbsturzGeltenZaehlerUndPlaetzeDesLetztenScans) {
     ProtokollDateiSchliessen(r);
 }
 
-// Each scan that reaches a seat waits for the disk once: seat byte, valid
-// count, one flush, in that order.
+// Each scan that reaches a seat is written seat byte first, then the valid
+// count, and waits for the disk once if it changes something there. The
+// first write into a file takes every seat byte along.
 TEST_F(Protokoll, JederScanSchreibtPlatzDannZaehlerUndSichertEinmal) {
     ASSERT_TRUE(erstellen());
     test::Fehlerschicht schicht;
@@ -386,16 +398,20 @@ TEST_F(Protokoll, JederScanSchreibtPlatzDannZaehlerUndSichertEinmal) {
     test::FakeAnzeige anzeige(aufrufe);
     const Auswertungsdienste dienste{anzeige, anzeige, bediener, speicher};
     k.AnzahlGueltig = 299;
+    KarteAuswerten(test::Karte(12), v, k, dienste); // admitted: the first write into the file
     KarteAuswerten(test::Karte(19), v, k, dienste); // admitted
-    KarteAuswerten(test::Karte(19), v, k, dienste); // already in: written all the same
+    KarteAuswerten(test::Karte(19), v, k, dienste); // already in: written all the same, nothing to flush
     KarteAuswerten(test::Karte(16), v, k, dienste); // in no block: nothing written
-    const std::vector<std::string> einScan{"schreiben 78+1", "schreiben 37+2", "sichern"};
-    std::vector<std::string> erwartet = einScan;
-    erwartet.insert(erwartet.end(), einScan.begin(), einScan.end());
+    const std::vector<std::string> erwartet{
+        "schreiben 59+20", "schreiben 37+2", "sichern", //
+        "schreiben 78+1",  "schreiben 37+2", "sichern", //
+        "schreiben 78+1",  "schreiben 37+2",
+    };
     EXPECT_EQ(schicht.aufrufe, erwartet);
     const Bytes b = DateiBytes(k.ProtokollPfad);
-    EXPECT_EQ(b[37], 300 & 0xFF);
-    EXPECT_EQ(b[38], 300 >> 8);
+    EXPECT_EQ(b[37], 301 & 0xFF);
+    EXPECT_EQ(b[38], 301 >> 8);
+    EXPECT_EQ(b[71], 1);
     EXPECT_EQ(b[78], 1);
     EXPECT_TRUE(bediener.meldungen.empty());
 }
@@ -409,7 +425,7 @@ TEST_F(Protokoll, EinFehlerDesDatentraegersKommtAlsSystemtext) {
     schicht.aufrufe.clear();
     schicht.schreibfehler = {ENOSPC};
     EXPECT_EQ(speicher.ScanSpeichern(v, k, 3), std::optional<std::string>(std::strerror(ENOSPC)));
-    EXPECT_EQ(schicht.aufrufe, std::vector<std::string>{"schreiben 62+1"}); // nothing after a failed write
+    EXPECT_EQ(schicht.aufrufe, std::vector<std::string>{"schreiben 59+20"}); // nothing after a failed write
     ProtokollDateiSchliessen(k);
     EXPECT_EQ(speicher.ScanSpeichern(v, k, 3), std::optional<std::string>(std::strerror(EBADF)));
 }
@@ -432,7 +448,7 @@ TEST_F(Protokoll, EinScanAufEinemVersagendenDatentraeger) {
                                               std::strerror(EIO) + "\r\n\r\nBeheben Sie den Fehler!");
     std::vector<std::string> erwartet;
     for (int versuch = 0; versuch < 3; ++versuch)
-        erwartet.insert(erwartet.end(), {"schreiben 71+1", "schreiben 37+2", "sichern"});
+        erwartet.insert(erwartet.end(), {"schreiben 59+20", "schreiben 37+2", "sichern"});
     EXPECT_EQ(schicht.aufrufe, erwartet);
     EXPECT_EQ(DateiBytes(k.ProtokollPfad)[71], 1);
     EXPECT_EQ(DateiBytes(k.ProtokollPfad)[37], 1);

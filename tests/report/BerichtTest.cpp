@@ -243,5 +243,36 @@ TEST(Dateitext, Windows1252UndEinZeilenende) {
     EXPECT_EQ(Dateitext("Plätze €\r\nΩ"), "Pl\xe4tze \x80\r\n?\r\n");
 }
 
+// The proposed name is the event's and the check's day, and never a path,
+// a hidden file or a name with control characters.
+TEST(BerichtDateiname, VeranstaltungUndTagAlsSichererName) {
+    const double abends = Maerz1 + 0.75; // 1 March 2026, 18:00
+    const struct {
+        std::string veranstaltung;
+        std::string name;
+    } faelle[] = {
+        {"Große Gala – Märchen & Musik", "Große Gala – Märchen & Musik 2026-03-01"},
+        {"AC/DC: Live?", "AC-DC- Live- 2026-03-01"},
+        {"../../etc/passwd", "-..-etc-passwd 2026-03-01"},
+        {"..Versteckt", "Versteckt 2026-03-01"},
+        {" \tZeile\r\nZwei\x7f ", "Zeile Zwei 2026-03-01"},
+        {"Vor\xc2\x85Nach", "Vor Nach 2026-03-01"}, // U+0085, a C1 control
+        {"C:\\Gala <1> |\"x\"*", "C--Gala -1- --x-- 2026-03-01"},
+        {"Gala.", "Gala 2026-03-01"},
+        {"", "Bericht 2026-03-01"},
+        {"\n\t. ", "Bericht 2026-03-01"},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(BerichtDateiname(fall.veranstaltung, abends), fall.name) << fall.veranstaltung;
+    EXPECT_EQ(BerichtDateiname("Konzert", 0), "Konzert"); // a check without a start
+    // A long name is cut between characters, well below the 255 bytes of a file name.
+    std::string lang;
+    for (int i = 0; i < 200; ++i)
+        lang += "ä";
+    const std::string name = BerichtDateiname(lang, abends);
+    EXPECT_LE(name.size(), 200u);
+    EXPECT_EQ(name, lang.substr(0, 150) + " 2026-03-01");
+}
+
 } // namespace
 } // namespace gw

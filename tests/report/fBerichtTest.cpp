@@ -19,6 +19,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFile>
 #include <QMimeData>
 #include <QPrinter>
@@ -26,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 #include <deque>
@@ -41,15 +46,18 @@ public:
     std::deque<std::optional<Speicherziel>> ziele;
     QString titel;
     QStringList filter;
+    std::vector<QString> vorschlaege;
 
     QString pdf;                   // where the print goes; empty: Cancel
     bool nurAuswahl = false;       // the operator's choice in the dialog
     std::optional<bool> angeboten; // whether printing the selection was offered
     bool vorgewaehlt = false;      // and preselected
 
-    std::optional<Speicherziel> SpeichernUnter(QWidget*, const QString& t, const QStringList& f) override {
+    std::optional<Speicherziel> SpeichernUnter(QWidget*, const QString& t, const QStringList& f,
+                                               const QString& vorschlag) override {
         titel = t;
         filter = f;
+        vorschlaege.push_back(vorschlag);
         auto z = ziele.front();
         ziele.pop_front();
         return z;
@@ -70,6 +78,26 @@ class Zaehlanschluss final : public Hauptfensterrueckkehr {
 public:
     int gezeigt = 0;
     void HauptfensterZeigen() override { ++gezeigt; }
+};
+
+// An environment variable set for as long as the object lives.
+class Umgebung {
+public:
+    Umgebung(const char* name, const QString& wert)
+        : name_(name), alt_(qgetenv(name)), hatte_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, QFile::encodeName(wert));
+    }
+    ~Umgebung() {
+        if (hatte_)
+            qputenv(name_, alt_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray alt_;
+    bool hatte_;
 };
 
 QByteArray Dateiinhalt(const QString& pfad) {
@@ -226,6 +254,74 @@ private slots:
         QVERIFY(fenster_->Klartextinhalt().ends_with("\r\n\r\nKasse: 5 €"));
         QCOMPARE(gelesen.absaetze.front().laeufe.front().format.farbe,
                  std::optional<Farbe>(Farbe{0, 0, 128}));
+    }
+
+    // "Speichern unter" proposes the event's name and the check's day, at
+    // first in the documents folder (home while there is none), then in the
+    // folder of the last successful save, which is stored. Cancel and a
+    // failed save leave the folder as it was; a folder gone is not proposed.
+    void schlaegtNamenUndDenOrdnerDerLetztenSicherungVor() {
+        QTemporaryDir heim;
+        const Umgebung home("HOME", heim.path());
+        const Umgebung konfiguration("XDG_CONFIG_HOME", heim.filePath(QStringLiteral(".config")));
+        std::vector<std::string> gespeichert;
+        fenster_->setBerichtordnerSpeichern([&](const std::string& o) { gespeichert.push_back(o); });
+        const QString name = QStringLiteral("Konzert 2026-03-01.rtf");
+
+        dialoge_.ziele = {std::nullopt};
+        befehl("m_Datei_SaveAs")->trigger();
+        QCOMPARE(dialoge_.vorschlaege.back(), QDir(heim.path()).filePath(name));
+        QVERIFY(QDir(heim.path()).mkdir(QStringLiteral("Documents")));
+        speichern(1, datei("fehlt/b.rtf"));
+        QCOMPARE(dialoge_.vorschlaege.back(), heim.filePath(QStringLiteral("Documents/")) + name);
+        QCOMPARE(bediener_.meldungen.size(), std::size_t{1}); // the failure, and nothing stored
+        QVERIFY(gespeichert.empty());
+        QCOMPARE(app_->einstellungen.OrdnerBerichte, std::string());
+
+        speichern(2, datei("b.txt"));
+        const std::string ordner = ordner_.path().toStdString() + "/";
+        QCOMPARE(gespeichert, std::vector<std::string>{ordner});
+        QCOMPARE(app_->einstellungen.OrdnerBerichte, ordner);
+        dialoge_.ziele = {std::nullopt};
+        befehl("m_Datei_SaveAs")->trigger();
+        QCOMPARE(dialoge_.vorschlaege.back(), QDir(ordner_.path()).filePath(name));
+
+        app_->einstellungen.OrdnerBerichte = ordner + "weg/";
+        dialoge_.ziele = {std::nullopt};
+        befehl("m_Datei_SaveAs")->trigger();
+        QCOMPARE(dialoge_.vorschlaege.back(), heim.filePath(QStringLiteral("Documents/")) + name);
+        QCOMPARE(gespeichert.size(), std::size_t{1});
+    }
+
+    // The real dialog starts in the proposed folder with the proposed name;
+    // choosing another format gives the name that format's extension.
+    void dialogSchlaegtVorUndFolgtDemFormat() {
+        QtBerichtdialoge echt;
+        QString ordner, name;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* zeile = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+            auto* formate = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+            if (!zeile || !formate) {
+                if (dialog)
+                    dialog->reject();
+                return;
+            }
+            ordner = dialog->directory().absolutePath();
+            name = zeile->text();
+            formate->setCurrentIndex(1); // as the operator chooses it
+            emit formate->activated(1);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const auto ziel = echt.SpeichernUnter(fenster_.get(), QStringLiteral("Bericht speichern"),
+                                              {QStringLiteral("Text formatiert (*.rtf)"),
+                                               QStringLiteral("Text unformatiert (*.txt)")},
+                                              datei("Konzert 2026-03-01.rtf"));
+        QCOMPARE(ordner, ordner_.path());
+        QCOMPARE(name, QStringLiteral("Konzert 2026-03-01.rtf"));
+        QVERIFY(ziel.has_value());
+        QCOMPARE(ziel->pfad, datei("Konzert 2026-03-01.txt"));
+        QCOMPARE(ziel->filter, 2);
     }
 
     void speicherfehlerWirdGemeldetAbbrechenIstStill() {

@@ -134,22 +134,22 @@ TEST_F(Berichtbefehl, FehlerEndenMitDemGrund) {
 
     const Lauf hilfe = Ausfuehren({Werkzeug, "report", "--help"});
     EXPECT_EQ(hilfe.rc, 0);
-    EXPECT_EQ(
-        hilfe.aus.rfind(
-            "usage: gatewardensoft-tool report EVENT.gwd PERFORMANCE [--text|--csv] [--shared CONNINFO]\n",
-            0),
-        0u);
+    EXPECT_EQ(hilfe.aus.rfind("Aufruf: gatewardensoft-tool report VERANSTALTUNG.gwd AUFFÜHRUNG "
+                              "[--text|--csv] [--shared VERBINDUNG]\n",
+                              0),
+              0u);
 
     ::chmod(k.ProtokollPfad.c_str(), 0600);
     ASSERT_EQ(::unlink(k.ProtokollPfad.c_str()), 0);
     const Lauf fehlt = bericht();
     EXPECT_EQ(fehlt.rc, 1);
     EXPECT_TRUE(fehlt.aus.empty());
-    EXPECT_NE(fehlt.fehler.find("da die Protokoll-Datei nicht gefunden wurde!"), std::string::npos)
-        << fehlt.fehler;
+    EXPECT_EQ(fehlt.fehler,
+              "gatewardensoft-tool report: " + k.ProtokollPfad +
+                  ": Aufführung 0 ist noch nicht kontrolliert worden (keine Protokoll-Datei)\n");
 
     const Lauf keineAuffuehrung = Ausfuehren({Werkzeug, "report", gwd, "7"});
-    EXPECT_EQ(keineAuffuehrung.rc, 1);
+    EXPECT_EQ(keineAuffuehrung.rc, 2);
     EXPECT_TRUE(keineAuffuehrung.aus.empty());
 }
 

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
 #include <set>
 
 namespace gw {
@@ -22,9 +21,10 @@ using test::Lauf;
 
 const std::string Werkzeug = GW_WERKZEUG;
 
-const std::string Zugriff = "da der Zugriff auf die Protokoll-Datei verweigert wurde!\nStellen Sie sicher, dass Sie "
-                            "für dieses Verzeichnis Schreibrechte haben und niemand anderes die Datei momentan "
-                            "benutzt.\n";
+const std::string Zugriff =
+    "da der Zugriff auf die Protokoll-Datei verweigert wurde! Stellen Sie sicher, dass Sie "
+    "für dieses Verzeichnis Schreibrechte haben und niemand anderes die Datei momentan "
+    "benutzt.";
 
 class Pruefbefehl : public ::testing::Test {
 protected:
@@ -38,7 +38,8 @@ protected:
     std::string karte(std::int32_t platz, int k = 0, int p = 0) const {
         return *TicketnummerErzeugen(k, platz, v.schluessel(k, 0, p), v.schluessel(k, 1, p));
     }
-    std::vector<std::string> aufruf(std::vector<std::string> optionen, const std::string& auffuehrung = "0") const {
+    std::vector<std::string> aufruf(std::vector<std::string> optionen,
+                                    const std::string& auffuehrung = "0") const {
         std::vector<std::string> a{Werkzeug, "check", gwd, auffuehrung};
         a.insert(a.end(), optionen.begin(), optionen.end());
         return a;
@@ -47,6 +48,11 @@ protected:
         return Ausfuehren(aufruf(std::move(optionen)), eingabe);
     }
     Lauf protokollLauf() const { return Ausfuehren({Werkzeug, "protocol", gwd, "0"}); }
+    // The tool's line when the command cannot read the protocol, for the station's reason.
+    std::string unlesbar(const std::string& befehl, const std::string& grund) const {
+        return "gatewardensoft-tool " + befehl + ": " + protokoll +
+               ": Die Protokoll-Datei kann nicht gelesen werden, " + grund + "\n";
+    }
     nlohmann::json protokollJson() const {
         const Lauf l = protokollLauf();
         EXPECT_EQ(l.rc, 0) << l.fehler;
@@ -56,16 +62,18 @@ protected:
 
 TEST_F(Pruefbefehl, JedeZeileGibtIhrUrteil) {
     const std::string a = karte(5), b = karte(130, 2);
-    const Lauf l = pruefen(a + "\n" + a + "\r\n123\n" + b + "\n00000000000000\n\n" + karte(250, 3), {"--blocks", "0,3"});
+    const Lauf l =
+        pruefen(a + "\n" + a + "\r\n123\n" + b + "\n00000000000000\n\n" + karte(250, 3), {"--blocks", "0,3"});
     EXPECT_EQ(l.rc, 0) << l.fehler;
-    EXPECT_EQ(l.aus, "Karte gültig\t\t1\n"
-                     "Karte bereits gescannt!\t\t0\n"
-                     "Zahl ist nicht 14stellig\t\t0\n"
-                     "Falscher Eingang!\tParkett [Eingang Süd]\t2\n"
-                     "Karte ungültig!\tSie brauchen die Billetmachine Barcode-Edititon, um Tickets mit Barcodes zu "
-                     "drucken.\t0\n"
-                     "Zahl ist nicht 14stellig\t\t0\n"
-                     "Karte gültig\t\t1\n");
+    EXPECT_EQ(l.aus,
+              "Karte gültig\t\t1\n"
+              "Karte bereits gescannt!\t\t0\n"
+              "Zahl ist nicht 14stellig\t\t0\n"
+              "Falscher Eingang!\tParkett [Eingang Süd]\t2\n"
+              "Karte ungültig!\tSie brauchen die Billetmachine Barcode-Edititon, um Tickets mit Barcodes zu "
+              "drucken.\t0\n"
+              "Zahl ist nicht 14stellig\t\t0\n"
+              "Karte gültig\t\t1\n");
     EXPECT_TRUE(test::Schreibgeschuetzt(protokoll));
 
     const auto j = protokollJson();
@@ -83,10 +91,11 @@ TEST_F(Pruefbefehl, JedeZeileGibtIhrUrteil) {
 TEST_F(Pruefbefehl, FortsetzenImAusgangUndMitNeuenBloecken) {
     const std::string a = karte(5), b = karte(130);
     ASSERT_EQ(pruefen(a + "\n", {"--blocks", "0"}).rc, 0);
-    EXPECT_EQ(pruefen(a + "\n" + a + "\n", {"--exit"}).aus,
-              "Karte ausgetragen\tDie Karten wurde ausgetragen und kann erneut benutzt werden.\t1\n"
-              "Karte war nicht gescannt!\tAchtung! Sie sind im Ausgang-Modus, d.h. die gescannten Karten werden "
-              "ausgetragen und können erneut benutzt werden!\t0\n");
+    EXPECT_EQ(
+        pruefen(a + "\n" + a + "\n", {"--exit"}).aus,
+        "Karte ausgetragen\tDie Karten wurde ausgetragen und kann erneut benutzt werden.\t1\n"
+        "Karte war nicht gescannt!\tAchtung! Sie sind im Ausgang-Modus, d.h. die gescannten Karten werden "
+        "ausgetragen und können erneut benutzt werden!\t0\n");
     EXPECT_EQ(pruefen(b + "\n").aus, "Falscher Eingang!\tParkett [Eingang Süd]\t2\n");
     EXPECT_EQ(pruefen(b + "\n" + a + "\n", {"--blocks", "1"}).aus,
               "Karte gültig\t\t1\nFalscher Eingang!\tParkett [Eingang Nord]\t2\n");
@@ -97,8 +106,8 @@ TEST_F(Pruefbefehl, FortsetzenImAusgangUndMitNeuenBloecken) {
 }
 
 TEST_F(Pruefbefehl, MusterkartenOhneProtokoll) {
-    const Lauf l = pruefen(*TicketnummerErzeugen(8, 3, Musterschluessel1, Musterschluessel2) + "\n" + karte(5) +
-                               "\n00000000000000\n",
+    const Lauf l = pruefen(*TicketnummerErzeugen(8, 3, Musterschluessel1, Musterschluessel2) + "\n" +
+                               karte(5) + "\n00000000000000\n",
                            {"--sample"});
     EXPECT_EQ(l.rc, 0) << l.fehler;
     EXPECT_EQ(l.aus, "Musterkarte lesbar\t\t1\nFehler! Keine Musterkarte?\t\t0\nKarte ungültig!\t\t0\n");
@@ -109,7 +118,7 @@ TEST_F(Pruefbefehl, FalscheAufrufe) {
     EXPECT_EQ(pruefen("", {"--blocks", "0,9"}).rc, 2);
     EXPECT_EQ(pruefen("", {"--blocks"}).rc, 2);
     EXPECT_EQ(pruefen("", {"--eingang"}).rc, 2);
-    EXPECT_EQ(Ausfuehren(aufruf({}, "2")).rc, 1);
+    EXPECT_EQ(Ausfuehren(aufruf({}, "2")).rc, 2);
     EXPECT_FALSE(std::filesystem::exists(protokoll));
 }
 
@@ -120,20 +129,24 @@ TEST_F(Pruefbefehl, UnlesbaresProtokollBleibtUnberuehrt) {
         std::string grund;
     } faelle[] = {
         {test::Bytes(neuer.begin(), neuer.end()),
-         "da die Protokoll-Datei nur von einer neuere Gatewardensoft-Version geöffnet werden kann.\nInstallieren Sie "
-         "die neuste Gatewardensoft-Version von https://www.billetmachine.example.\n"},
-        {test::Bytes{'k', 'e', 'i', 'n', 'e'}, "da die Protokoll-Datei keine Gatewardensoft-Datei ist!\n"},
+         "da die Protokoll-Datei nur von einer neuere Gatewardensoft-Version geöffnet werden kann. "
+         "Installieren Sie "
+         "die neuste Gatewardensoft-Version von https://www.billetmachine.example."},
+        {test::Bytes{'k', 'e', 'i', 'n', 'e'}, "da die Protokoll-Datei keine Gatewardensoft-Datei ist!"},
     };
     for (const auto& f : faelle) {
         std::filesystem::remove(protokoll);
         test::DateiSchreiben(protokoll, f.inhalt);
-        std::filesystem::permissions(protokoll, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                    std::filesystem::perms::others_write,
+        std::filesystem::permissions(protokoll,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
                                      std::filesystem::perm_options::remove);
-        for (const Lauf& l : {pruefen(karte(5) + "\n"), protokollLauf()}) {
+        for (const auto& [befehl, l] :
+             {std::pair{"check", pruefen(karte(5) + "\n")}, std::pair{"protocol", protokollLauf()}}) {
             EXPECT_EQ(l.rc, 1);
             EXPECT_EQ(l.aus, "");
-            EXPECT_EQ(l.fehler, f.grund);
+            EXPECT_EQ(l.fehler, unlesbar(befehl, f.grund));
             EXPECT_EQ(test::DateiBytes(protokoll), f.inhalt);
             EXPECT_TRUE(test::Schreibgeschuetzt(protokoll));
         }
@@ -141,7 +154,8 @@ TEST_F(Pruefbefehl, UnlesbaresProtokollBleibtUnberuehrt) {
     std::filesystem::remove(protokoll);
     const Lauf l = protokollLauf();
     EXPECT_EQ(l.rc, 1);
-    EXPECT_EQ(l.fehler, "da die Protokoll-Datei nicht gefunden wurde!\n");
+    EXPECT_EQ(l.fehler, "gatewardensoft-tool protocol: " + protokoll +
+                            ": Aufführung 0 ist noch nicht kontrolliert worden (keine Protokoll-Datei)\n");
 }
 
 TEST_F(Pruefbefehl, EinLaufenderCheckSperrtDasProtokoll) {
@@ -151,10 +165,10 @@ TEST_F(Pruefbefehl, EinLaufenderCheckSperrtDasProtokoll) {
 
     const Lauf lesen = protokollLauf();
     EXPECT_EQ(lesen.rc, 1);
-    EXPECT_EQ(lesen.fehler, Zugriff);
+    EXPECT_EQ(lesen.fehler, unlesbar("protocol", Zugriff));
     const Lauf zweite = pruefen(karte(6) + "\n");
     EXPECT_EQ(zweite.rc, 1);
-    EXPECT_EQ(zweite.fehler, Zugriff);
+    EXPECT_EQ(zweite.fehler, unlesbar("check", Zugriff));
     EXPECT_EQ(zweite.aus, "");
 
     station.eingabeSchliessen();
@@ -173,7 +187,8 @@ TEST_F(Pruefbefehl, EinGetoeteterCheckVerliertHoechstensDenLaufendenScan) {
         int beantwortet; // scans answered before the kill
     } runden[] = {{false, 9}, {false, 1}, {false, 14}, {true, 5}, {false, 0}, {false, 7}};
     for (const auto& runde : runden) {
-        test::Kindprozess station(aufruf(runde.ausgang ? std::vector<std::string>{"--exit"} : std::vector<std::string>{}));
+        test::Kindprozess station(
+            aufruf(runde.ausgang ? std::vector<std::string>{"--exit"} : std::vector<std::string>{}));
         for (int i = 0; i < runde.beantwortet; ++i) {
             // In the exit round the cards of the seats that are in leave again.
             const int platz = runde.ausgang ? *drin.begin() : naechster++;
@@ -181,7 +196,9 @@ TEST_F(Pruefbefehl, EinGetoeteterCheckVerliertHoechstensDenLaufendenScan) {
             const auto antwort = station.zeileLesen();
             ASSERT_TRUE(antwort) << station.fehlerausgabe();
             if (runde.ausgang) {
-                ASSERT_EQ(*antwort, "Karte ausgetragen\tDie Karten wurde ausgetragen und kann erneut benutzt werden.\t1");
+                ASSERT_EQ(
+                    *antwort,
+                    "Karte ausgetragen\tDie Karten wurde ausgetragen und kann erneut benutzt werden.\t1");
                 drin.erase(platz);
             } else {
                 ASSERT_EQ(*antwort, "Karte gültig\t\t1");

@@ -35,9 +35,9 @@ TEST(Ticketbogen, JedeKarteTraegtDasUrteilDerStation) {
     ASSERT_EQ(echte.size(), 12u);
     std::set<std::string> bloecke;
     for (const Bogenkarte& k : echte) {
-        EXPECT_EQ(k.erwartet, (std::vector<std::string>{"First scan: „Karte gültig“",
-                                                        "Again: „Karte bereits gescannt!“"}));
-        bloecke.insert(k.platz.substr(0, k.platz.find(", seat")));
+        EXPECT_EQ(k.erwartet, (std::vector<std::string>{"Erster Scan: „Karte gültig“",
+                                                        "Noch einmal: „Karte bereits gescannt!“"}));
+        bloecke.insert(k.platz.substr(0, k.platz.find(", Platz ")));
     }
     // Every block with barcodes is on a short sheet already; the one without is not.
     EXPECT_EQ(bloecke, (std::set<std::string>{"Parkett [Eingang Nord]", "Parkett [Eingang Süd]", "Loge",
@@ -46,13 +46,13 @@ TEST(Ticketbogen, JedeKarteTraegtDasUrteilDerStation) {
     const auto muster = nachArt(karten, Kartenart::Muster);
     ASSERT_EQ(muster.size(), 3u);
     for (const Bogenkarte& k : muster)
-        EXPECT_EQ(k.erwartet.front(), "Sample-card window: „Musterkarte lesbar“");
+        EXPECT_EQ(k.erwartet.front(), "Musterkarten prüfen: „Musterkarte lesbar“");
 
     const auto falsche = nachArt(karten, Kartenart::Falsch);
     ASSERT_EQ(falsche.size(), 3u);
-    EXPECT_EQ(falsche[0].erwartet.back(), "At the door: „Prüfziffer falsch“");
+    EXPECT_EQ(falsche[0].erwartet.back(), "Am Eingang: „Prüfziffer falsch“");
     EXPECT_EQ(falsche[1].auffuehrung.rfind("Zweite Aufführung", 0), 0u);
-    EXPECT_EQ(falsche[1].erwartet.back(), "At the door of Premiere: „Karte ungültig!“");
+    EXPECT_EQ(falsche[1].erwartet.back(), "Am Eingang (Premiere): „Karte ungültig!“");
     EXPECT_EQ(falsche[2].erwartet.back(), "„Falscher Eingang! / Parkett [Eingang Nord]“");
 
     std::set<std::string> nummern;
@@ -126,6 +126,17 @@ TEST(Ticketbogenbefehl, JederStrichcodeErgibtDieNummerDarunter) {
     EXPECT_EQ(lauf.aus, pdf + "\n");
     EXPECT_EQ(lauf.fehler, "");
 
+    // The text reads as it was typed: German, and without ligature characters
+    // (U+FB00 to U+FB06), so that "Prüfziffer" is found.
+    const auto text = test::Befehl("pdftotext -enc UTF-8 '" + pdf + "' -");
+    ASSERT_TRUE(text);
+    for (const char* gesucht : {"Prüfziffer", "Falsche Prüfziffer", "Erster Scan", "Noch einmal",
+                                "MUSTERKARTE", "FALSCHE KARTE", "Platz", "Seite 1 von 2"})
+        EXPECT_NE(text->find(gesucht), std::string::npos) << gesucht;
+    for (const char* fremd : {"\uFB00", "\uFB01", "\uFB02", "\uFB03", "\uFB04", "Sample", "BAD", "First scan",
+                              "Again", "seat", "page"})
+        EXPECT_EQ(text->find(fremd), std::string::npos) << fremd;
+
     const auto woerter = VierzehnstelligeWoerter(pdf);
     ASSERT_EQ(woerter.size(), 14u + 3 + 3); // two pages
     EXPECT_EQ(woerter.back().seite, 2);
@@ -156,13 +167,15 @@ TEST(Ticketbogenbefehl, FehlerWerdenGemeldet) {
 
     const test::Lauf keineAuffuehrung =
         test::Ausfuehren({Werkzeug, "sheet", gwd, "2", ordner.datei("a.pdf")});
-    EXPECT_EQ(keineAuffuehrung.rc, 1);
-    EXPECT_NE(keineAuffuehrung.fehler.find("performance"), std::string::npos) << keineAuffuehrung.fehler;
+    EXPECT_EQ(keineAuffuehrung.rc, 2);
+    EXPECT_NE(keineAuffuehrung.fehler.find("keine Aufführung 2"), std::string::npos)
+        << keineAuffuehrung.fehler;
 
     const test::Lauf unschreibbar =
         test::Ausfuehren({Werkzeug, "sheet", gwd, "0", ordner.datei("fehlt/a.pdf")});
     EXPECT_EQ(unschreibbar.rc, 1);
-    EXPECT_NE(unschreibbar.fehler.find("cannot write"), std::string::npos) << unschreibbar.fehler;
+    EXPECT_NE(unschreibbar.fehler.find("kann nicht geschrieben werden"), std::string::npos)
+        << unschreibbar.fehler;
 
     for (const std::vector<std::string>& falsch :
          {std::vector<std::string>{"--seats", "0"}, {"--seats", "x"}, {"--sitze", "3"}, {"--seats"}}) {

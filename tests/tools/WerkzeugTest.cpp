@@ -104,31 +104,6 @@ TEST(Werkzeug, ShowGibtDieGeladeneVeranstaltungAlsJson) {
     EXPECT_LT(lauf.aus.find("\"highestSeat\""), lauf.aus.find("\"blocks\""));
 }
 
-TEST(Werkzeug, ShowMeldetFehlschlaegeWieDieStation) {
-    Testordner ordner;
-    const std::string keine = ordner.datei("Brief.gwd", "Sehr geehrte Damen und Herren,\r\n");
-    const std::string neuere = ordner.datei("Neu.gwd", "Billetmachine V6.00\r\n");
-    const std::string kaputt = ordner.datei("Kaputt.gwd", "Billetmachine V5.09\r\nGala\r\n");
-
-    const Lauf a = werkzeug({"show", keine});
-    EXPECT_EQ(a.code, 1);
-    EXPECT_EQ(a.aus, "");
-    EXPECT_EQ(a.fehler, "Datei ist keine Billetmachine-Datei!\n");
-
-    const Lauf b = werkzeug({"show", neuere});
-    EXPECT_EQ(b.code, 1);
-    EXPECT_EQ(b.fehler,
-              "Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden.\n\n"
-              "Installieren Sie die neuste Gatewardensoft-Version von https://www.billetmachine.example.\n");
-
-    for (const std::string& pfad : {kaputt, ordner.pfad("Fehlt.gwd")}) {
-        const Lauf c = werkzeug({"show", pfad});
-        EXPECT_EQ(c.code, 1);
-        EXPECT_EQ(c.aus, "");
-        EXPECT_NE(c.fehler.find(pfad), std::string::npos) << c.fehler;
-    }
-}
-
 // For a generated event, numbers of every performance and key digit decode back to their seat.
 TEST(Werkzeug, TicketFuerJedeAuffuehrungUndSchluesselziffer) {
     Testordner ordner;
@@ -148,7 +123,11 @@ TEST(Werkzeug, TicketFuerJedeAuffuehrungUndSchluesselziffer) {
                     // Negative keys leave most seats without a code; the tool says so.
                     EXPECT_TRUE(paar[0] < 0 || paar[1] < 0) << lauf.fehler;
                     EXPECT_EQ(lauf.aus, "");
-                    EXPECT_NE(lauf.fehler.find("no ticket number"), std::string::npos);
+                    EXPECT_EQ(lauf.fehler.rfind("gatewardensoft-tool ticket: Platz " + std::to_string(platz) +
+                                                    ": Keine Kartennummer ergibt diesen Platz",
+                                                0),
+                              0u)
+                        << lauf.fehler;
                     continue;
                 }
                 ASSERT_EQ(lauf.code, 0) << lauf.fehler;
@@ -169,16 +148,15 @@ TEST(Werkzeug, TicketOhneMoeglicheNummer) {
     Testordner ordner;
     const std::string pfad = ordner.pfad("Gala.gwd");
     ASSERT_TRUE(VeranstaltungsdateiSchreiben(Beispielveranstaltung(), "5.00", pfad));
-    for (const std::vector<std::string>& woerter :
-         {std::vector<std::string>{"ticket", pfad, "2", "1"},
-          std::vector<std::string>{"ticket", pfad, "0", "2000000"}}) {
-        const Lauf lauf = werkzeug(woerter);
-        EXPECT_EQ(lauf.code, 1);
-        EXPECT_EQ(lauf.aus, "");
-        EXPECT_NE(lauf.fehler, "");
-    }
-    const Lauf fehlt = werkzeug({"ticket", ordner.pfad("Fehlt.gwd"), "0", "1"});
-    EXPECT_EQ(fehlt.code, 1);
+    const Lauf lauf = werkzeug({"ticket", pfad, "0", "2000000"});
+    EXPECT_EQ(lauf.code, 1);
+    EXPECT_EQ(lauf.aus, "");
+    EXPECT_EQ(
+        lauf.fehler.rfind("gatewardensoft-tool ticket: Platz 2000000: Keine Kartennummer ergibt diesen Platz "
+                          "mit den Schlüsseln ",
+                          0),
+        0u)
+        << lauf.fehler;
 }
 
 TEST(Werkzeug, SampleTicketMitDenMusterschluesseln) {
@@ -216,50 +194,154 @@ TEST(Werkzeug, DemoSchreibtVeranstaltungUndTicketliste) {
     // Every number listed for a seat is a genuine ticket of today's performance for it.
     std::ifstream liste(ziel + "/Demo-Tickets.txt");
     const std::string text{std::istreambuf_iterator<char>(liste), {}};
-    // Lines of the form "  NNNNNNNNNNNNNN  seat S, key digit K".
+    // Lines of the form "  NNNNNNNNNNNNNN  Platz S, Schlüsselziffer K".
     int echte = 0;
     std::istringstream zeilen(text);
     for (std::string zeile; std::getline(zeilen, zeile);) {
-        const auto sitz = zeile.find("  seat ");
-        if (zeile.rfind("  ", 0) != 0 || sitz != 16 || zeile.find(", key digit ") == std::string::npos)
+        const auto sitz = zeile.find("  Platz ");
+        if (zeile.rfind("  ", 0) != 0 || sitz != 16 || zeile.find(", Schlüsselziffer ") == std::string::npos)
             continue;
-        erwarteEchteKarte(zeile.substr(2, 14), v.Schluessel[0], std::stoi(zeile.substr(sitz + 7)));
+        erwarteEchteKarte(zeile.substr(2, 14), v.Schluessel[0], std::stoi(zeile.substr(sitz + 8)));
         ++echte;
     }
     EXPECT_GE(echte, 3 * 4);
     for (const char* urteil : {"Zahl ist nicht 14stellig", "Keine Zahl", "Prüfziffer falsch",
                                "Karte ungültig!", "Falscher Eingang!", "Musterkarte lesbar"})
         EXPECT_NE(text.find(urteil), std::string::npos) << urteil;
+    // The list speaks German, like the station.
+    for (const char* englisch :
+         {"Demo event", "Today", "Genuine", "seat", "Sample", "card", "digit", "Deliberately"})
+        EXPECT_EQ(text.find(englisch), std::string::npos) << englisch;
 }
 
-TEST(Werkzeug, BenutzungsfehlerEndenMitZwei) {
-    const std::vector<std::vector<std::string>> faelle{
-        {},
-        {"unknown"},
-        {"show"},
-        {"show", "a.gwd", "b.gwd"},
-        {"ticket", "a.gwd", "0"},
-        {"ticket", "a.gwd", "0", "1", "2", "3"},
-        {"ticket", "a.gwd", "x", "1"},
-        {"ticket", "a.gwd", "0", "-1"},
-        {"ticket", "a.gwd", "0", "1", "4"},
-        {"ticket", "a.gwd", "-1", "1"},
-        {"sample-ticket"},
-        {"sample-ticket", "sieben"},
-        {"demo"},
+// Every error is one German line naming the command and what was wrong with
+// which argument or file; a wrong call ends with 2, a failure with 1. No
+// command writes anything else, and none leaves a protocol file behind.
+TEST(Werkzeug, JederFehlerIstEineZeileMitDemGrund) {
+    Testordner ordner;
+    const std::string gwd = ordner.pfad("Gala.gwd");
+    ASSERT_TRUE(VeranstaltungsdateiSchreiben(Beispielveranstaltung(), "5.09", gwd));
+    const std::string brief = ordner.datei("Brief.gwd", "Sehr geehrte Damen und Herren,\r\n");
+    const std::string neuere = ordner.datei("Neu.gwd", "Billetmachine V6.00\r\n");
+    const std::string kaputt = ordner.datei("Kaputt.gwd", "Billetmachine V5.09\r\nGala\r\n");
+    const std::string fehlt = ordner.pfad("Fehlt.gwd");
+    const std::string datei = ordner.datei("keinOrdner", "");
+    const std::string pdf = ordner.pfad("Bogen.pdf");
+    const std::string uebersicht = "; „gatewardensoft-tool --help“ zeigt alle Befehle";
+    const std::string nichtKontrolliert = " ist noch nicht kontrolliert worden (keine Protokoll-Datei)";
+
+    const struct {
+        std::vector<std::string> woerter;
+        int code;
+        std::string zeile; // without the line end
+    } faelle[] = {
+        {{}, 2, "gatewardensoft-tool: Kein Befehl angegeben" + uebersicht},
+        {{"unknown"}, 2, "gatewardensoft-tool: Unbekannter Befehl „unknown“" + uebersicht},
+        {{"show"},
+         2,
+         "gatewardensoft-tool show: Zu wenige Argumente; Aufruf: gatewardensoft-tool show VERANSTALTUNG.gwd"},
+        {{"show", gwd, gwd},
+         2,
+         "gatewardensoft-tool show: Zu viele Argumente; Aufruf: gatewardensoft-tool show VERANSTALTUNG.gwd"},
+        {{"show", brief}, 1, "gatewardensoft-tool show: " + brief + ": Datei ist keine Billetmachine-Datei!"},
+        {{"show", neuere},
+         1,
+         "gatewardensoft-tool show: " + neuere +
+             ": Die Datei kann nur von einer neueren Gatewardensoft-Version geöffnet werden. Installieren "
+             "Sie die "
+             "neuste Gatewardensoft-Version von https://www.billetmachine.example."},
+        {{"show", kaputt},
+         1,
+         "gatewardensoft-tool show: " + kaputt +
+             ": Die Veranstaltungsdatei ist beschädigt oder abgeschnitten"},
+        {{"show", fehlt},
+         1,
+         "gatewardensoft-tool show: " + fehlt +
+             ": Keine Veranstaltungsdatei gefunden (fehlt, ist ein Ordner, versteckt oder nicht lesbar)"},
+        {{"ticket", gwd, "x", "1"},
+         2,
+         "gatewardensoft-tool ticket: Aufführung „x“ ist keine ganze Zahl von 0 bis 32767"},
+        {{"ticket", gwd, "-1", "1"},
+         2,
+         "gatewardensoft-tool ticket: Aufführung „-1“ ist keine ganze Zahl von 0 bis 32767"},
+        {{"ticket", gwd, "2", "1"},
+         2,
+         "gatewardensoft-tool ticket: " + gwd +
+             ": Die Veranstaltung hat keine Aufführung 2 (sie hat 2, gezählt ab 0)"},
+        {{"ticket", gwd, "0", "-1"},
+         2,
+         "gatewardensoft-tool ticket: Platz „-1“ ist keine ganze Zahl von 0 bis 2147483647"},
+        {{"ticket", gwd, "0", "1", "9"},
+         2,
+         "gatewardensoft-tool ticket: Schlüsselziffer „9“ ist keine ganze Zahl von 0 bis 3"},
+        {{"ticket", gwd, "0", "1", "2", "3"},
+         2,
+         "gatewardensoft-tool ticket: Zu viele Argumente; Aufruf: gatewardensoft-tool ticket "
+         "VERANSTALTUNG.gwd "
+         "AUFFÜHRUNG PLATZ [SCHLÜSSELZIFFER]"},
+        {{"ticket", fehlt, "0", "1"},
+         1,
+         "gatewardensoft-tool ticket: " + fehlt +
+             ": Keine Veranstaltungsdatei gefunden (fehlt, ist ein Ordner, versteckt oder nicht lesbar)"},
+        {{"sample-ticket", "abc"},
+         2,
+         "gatewardensoft-tool sample-ticket: Platz „abc“ ist keine ganze Zahl von 0 bis 2147483647"},
+        {{"demo", datei + "/Demo"},
+         1,
+         "gatewardensoft-tool demo: " + datei + "/Demo/Demo.gwd: kann nicht geschrieben werden"},
+        {{"check", gwd, "0", "--blocks", "9"},
+         2,
+         "gatewardensoft-tool check: --blocks 9: Die Veranstaltung hat keinen Block 9 (Blöcke 0 bis 2)"},
+        {{"check", gwd, "0", "--blocks", "1,x"},
+         2,
+         "gatewardensoft-tool check: --blocks 1,x: „x“ ist keine Blocknummer"},
+        {{"check", gwd, "0", "--blocks"},
+         2,
+         "gatewardensoft-tool check: „--blocks“ braucht einen Wert: Blocknummern wie 0,2"},
+        {{"check", gwd, "0", "--eingang"}, 2, "gatewardensoft-tool check: Unbekannte Option „--eingang“"},
+        {{"check", gwd, "0", "--shared", "host=saal"},
+         2,
+         "gatewardensoft-tool check: „--shared“ und „--station“ gehören zusammen"},
+        {{"check", gwd, "0", "--shared", "host=saal password=geheim", "--station", "Nord"},
+         2,
+         "gatewardensoft-tool check: --shared: Das Passwort gehört nicht in die Verbindungsangabe. Tragen "
+         "Sie es "
+         "in die Passwortdatei ~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD."},
+        {{"check", gwd, "9"},
+         2,
+         "gatewardensoft-tool check: " + gwd +
+             ": Die Veranstaltung hat keine Aufführung 9 (sie hat 2, gezählt ab 0)"},
+        {{"protocol", gwd, "0"},
+         1,
+         "gatewardensoft-tool protocol: " + ordner.pfad("Gala.000") + ": Aufführung 0" + nichtKontrolliert},
+#ifdef GW_BERICHT
+        {{"report", gwd, "1"},
+         1,
+         "gatewardensoft-tool report: " + ordner.pfad("Gala.001") + ": Aufführung 1" + nichtKontrolliert},
+        {{"report", gwd, "0", "--html"}, 2, "gatewardensoft-tool report: Unbekannte Option „--html“"},
+        {{"sheet", gwd, "0", pdf, "--seats", "0"},
+         2,
+         "gatewardensoft-tool sheet: --seats: Anzahl „0“ ist keine ganze Zahl von 1 bis 1000"},
+        {{"sheet", gwd, "0", pdf, "--seats"},
+         2,
+         "gatewardensoft-tool sheet: „--seats“ braucht einen Wert: die Zahl der echten Karten"},
+        {{"sheet", gwd, "0", pdf, "--sitze", "3"},
+         2,
+         "gatewardensoft-tool sheet: Unbekannte Option „--sitze“"},
+        {{"sheet", gwd, "0", datei + "/Bogen.pdf"},
+         1,
+         "gatewardensoft-tool sheet: " + datei + "/Bogen.pdf: kann nicht geschrieben werden"},
+#endif
     };
-    for (const auto& woerter : faelle) {
-        SCOPED_TRACE(::testing::PrintToString(woerter));
-        const Lauf lauf = werkzeug(woerter);
-        EXPECT_EQ(lauf.code, 2);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(::testing::PrintToString(f.woerter));
+        const Lauf lauf = werkzeug(f.woerter);
+        EXPECT_EQ(lauf.code, f.code);
         EXPECT_EQ(lauf.aus, "");
-        EXPECT_EQ(lauf.fehler.rfind("usage: gatewardensoft-tool COMMAND", 0) == 0 ||
-                      lauf.fehler.find("\nusage: gatewardensoft-tool COMMAND") != std::string::npos,
-                  true)
-            << lauf.fehler;
-        for (const auto& befehl : werkzeug::Befehle())
-            EXPECT_NE(lauf.fehler.find(befehl.name), std::string::npos);
+        EXPECT_EQ(lauf.fehler, f.zeile + "\n");
     }
+    EXPECT_FALSE(DateiExistiert(ordner.pfad("Gala.000")));
+    EXPECT_FALSE(DateiExistiert(pdf));
 }
 
 TEST(Werkzeug, HilfeNenntDenAufrufUndTutSonstNichts) {
@@ -272,7 +354,7 @@ TEST(Werkzeug, HilfeNenntDenAufrufUndTutSonstNichts) {
             SCOPED_TRACE(::testing::PrintToString(woerter));
             const Lauf lauf = werkzeug(woerter);
             EXPECT_EQ(lauf.code, 0);
-            EXPECT_EQ(lauf.aus.rfind("usage: gatewardensoft-tool " + name + " ", 0), 0u) << lauf.aus;
+            EXPECT_EQ(lauf.aus.rfind("Aufruf: gatewardensoft-tool " + name + " ", 0), 0u) << lauf.aus;
             EXPECT_EQ(lauf.fehler, "");
         }
     }
@@ -280,7 +362,10 @@ TEST(Werkzeug, HilfeNenntDenAufrufUndTutSonstNichts) {
 
     const Lauf allgemein = werkzeug({"--help"});
     EXPECT_EQ(allgemein.code, 0);
-    EXPECT_EQ(allgemein.aus.rfind("usage: gatewardensoft-tool COMMAND", 0), 0u);
+    EXPECT_EQ(allgemein.aus.rfind("Aufruf: gatewardensoft-tool BEFEHL", 0), 0u);
+    for (const auto& befehl : werkzeug::Befehle())
+        EXPECT_NE(allgemein.aus.find("\n  " + std::string(befehl.name) + " "), std::string::npos)
+            << befehl.name;
 }
 
 } // namespace

@@ -291,8 +291,8 @@ TEST_F(GemeinsamerCheck, EineVolleDiskLaesstKeineKarteStillHinein) {
     nord.eingabeSchliessen();
     EXPECT_EQ(nord.warten(), 0);
     const std::string fehler = nord.fehlerausgabe();
-    EXPECT_NE(fehler.find("Schwerer Fehler!\n\nDer Platz kann nicht in die Warteschlange der gemeinsamen "
-                          "Kontrolle gespeichert werden:\n" +
+    EXPECT_NE(fehler.find("Schwerer Fehler! Der Platz kann nicht in die Warteschlange der gemeinsamen "
+                          "Kontrolle gespeichert werden: " +
                           tueren[0].gwd.substr(0, tueren[0].gwd.size() - 4) + ".000.warteschlange"),
               std::string::npos)
         << fehler;
@@ -484,11 +484,12 @@ TEST_F(GemeinsamerCheck, OhneWarteschlangeSagtDieStationDassSieAlleinPrueft) {
     const Lauf l = Ausfuehren(aufruf(tueren[0]), karte(90) + "\n");
     EXPECT_EQ(l.rc, 0);
     EXPECT_EQ(l.aus, Gueltig + "\n");
-    EXPECT_EQ(l.fehler, "Die Warteschlange der gemeinsamen Kontrolle kann nicht geöffnet werden!\n\nDatei: " +
+    EXPECT_EQ(l.fehler, "gatewardensoft-tool check: Die Warteschlange der gemeinsamen Kontrolle kann nicht "
+                        "geöffnet werden! Datei: " +
                             warteschlangeVon(tueren[0].gwd) +
-                            "\n\nFehler: Sie ist ein symbolischer Verweis; eine Warteschlange wird nur als "
-                            "gewöhnliche Datei geöffnet.\n\nDie Karten werden an dieser Station allein geprüft; die "
-                            "anderen Eingänge erfahren nicht, was hier eingelassen wird.\n");
+                            " Fehler: Sie ist ein symbolischer Verweis; eine Warteschlange wird nur als gewöhnliche "
+                            "Datei geöffnet. Die Karten werden an dieser Station allein geprüft; die anderen Eingänge "
+                            "erfahren nicht, was hier eingelassen wird.\n");
     EXPECT_FALSE(std::filesystem::exists(ziel));
 }
 
@@ -502,16 +503,17 @@ TEST_F(GemeinsamerCheck, FalschesPasswortPrueftAllein) {
     EXPECT_EQ(l.rc, 0);
     EXPECT_EQ(l.aus, Gueltig + "\n");
     EXPECT_TRUE(
-        l.fehler.starts_with("Keine Verbindung zur gemeinsamen Kontrolle.\n\nDie Anmeldung wurde abgelehnt: "
-                             "Benutzername oder Passwort ist falsch.\n"))
+        l.fehler.starts_with("gatewardensoft-tool check: Keine Verbindung zur gemeinsamen Kontrolle. Die Anmeldung "
+                             "wurde abgelehnt: Benutzername oder Passwort ist falsch. "))
         << l.fehler;
 
 }
 
 // Refused before anything is checked.
 TEST_F(GemeinsamerCheck, UnbrauchbareAngabenWerdenAbgewiesen) {
-    const std::string passwort = "Das Passwort gehört nicht in die Verbindungsangabe. Tragen Sie es in die "
-                                 "Passwortdatei ~/.pgpass ein oder setzen Sie die Umgebungsvariable PGPASSWORD.\n";
+    const std::string passwort = "gatewardensoft-tool check: --shared: Das Passwort gehört nicht in die "
+                                 "Verbindungsangabe. Tragen Sie es in die Passwortdatei ~/.pgpass ein oder setzen Sie "
+                                 "die Umgebungsvariable PGPASSWORD.\n";
     const struct {
         const char* name;
         std::string verbindung;
@@ -523,7 +525,7 @@ TEST_F(GemeinsamerCheck, UnbrauchbareAngabenWerdenAbgewiesen) {
         {"leeres Passwort zuletzt", verbindung + " password=geheim password=''", "Nord", passwort},
         // The name goes with every record of the queue.
         {"langer Name", verbindung, std::string(70000, 'x'),
-         "Der Name der Station ist zu lang (höchstens 64 Zeichen).\n"},
+         "gatewardensoft-tool check: Der Name der Station ist zu lang (höchstens 64 Zeichen)\n"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);

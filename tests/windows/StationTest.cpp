@@ -4,12 +4,14 @@
 // the questions are scripted; event file, protocol and settings are real.
 
 #include "AufzeichnendeDienste.h"
+#include "Echtfenster.h"
 #include "FakeBediener.h"
 #include "FakeVerbund.h"
 #include "GeskripteteDateiauswahl.h"
 #include "VorbereiteteKontrolle.h"
 
 #include "app/Anwendung.h"
+#include "app/EinstellungenLaden.h"
 #include "app/Programmstart.h"
 #include "app/RegSettings.h"
 #include "app/fMain.h"
@@ -19,9 +21,13 @@
 #include "tools/Veranstaltungsdatei.h"
 #include "windows/Dateiauswahl.h"
 #include "windows/Fensterverbund.h"
+#include "windows/fStart.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,7 +63,48 @@ W* In(const char* fenster, const char* name) {
     return w;
 }
 
-void Klick(const char* fenster, const char* name) { QTest::mouseClick(In(fenster, name), Qt::LeftButton); }
+// A click, and the event loop runs before the operator's next step.
+void Klick(const char* fenster, const char* name) {
+    QTest::mouseClick(In(fenster, name), Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// The wizard's pages that are shown.
+QStringList Seiten() {
+    QStringList sichtbar;
+    for (const QGroupBox* seite : Fenster("fStart")->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        if (!seite->isHidden())
+            sichtbar << seite->objectName();
+    return sichtbar;
+}
+
+// Qt ends a program when its last own window closes, but only while the
+// program's event loop runs. A sequence run here runs inside that loop, as in
+// the station; every request to end the program is counted and held back, so
+// that the test goes on and can say where the station would have vanished.
+class Programmlauf : public QObject {
+public:
+    int beendet = 0;
+
+    void ausfuehren(const std::function<void()>& ablauf) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [&ablauf] {
+            ablauf();
+            QApplication::exit(0);
+        });
+        QApplication::exec();
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+        if (ziel == qApp && ereignis->type() == QEvent::Quit) {
+            ++beendet;
+            return true;
+        }
+        return QObject::eventFilter(ziel, ereignis);
+    }
+};
 
 } // namespace
 
@@ -139,6 +186,114 @@ class StationTest : public QObject {
         QVERIFY(In<QPushButton>("fChecker", "cmdZugangÄndern")->isEnabled());
     }
 
+    void wizardNachDenBloecken(const QString& zweck, const std::string& ordner, Bediener& meldungen,
+                               Dateiauswahl& dateien, const Programmlauf& lauf) {
+        const std::string pfad = ordner + "/Gala.gwd";
+        QVERIFY(VeranstaltungsdateiSchreiben(DemoVeranstaltung(uhr_.zeit), "5.09", pfad));
+        {
+            Gestartet station(*this);
+            station.app.dienste.bediener = &meldungen;
+            QVERIFY(station.starten());
+            Fensterverbund fenster(station.app, station.reg, *station.start.hauptfenster(), dateien, medien_);
+            einrichten(*station.start.hauptfenster(), pfad, false);
+            scannen(KarteFuer(station.app.veranstaltung, 0, 5));
+            bediener_.antworten = {Antwort::Ja};
+            Klick("fChecker", "cmdEsc");
+        }
+        // The program started again; the check resumed and its blocks changed.
+        Gestartet station(*this);
+        station.app.dienste.bediener = &meldungen;
+        QVERIFY(station.starten());
+        Anwendung& app = station.app;
+        fMain& haupt = *station.start.hauptfenster();
+        Fensterverbund fenster(app, station.reg, haupt, dateien, medien_);
+        einrichten(haupt, pfad, true);
+        QStringList seitenDerBlockwahl;
+        QTimer::singleShot(0, [&] { // the blocks page is modal
+            seitenDerBlockwahl = Seiten();
+            auto* bloecke = In<QListWidget>("fStart", "lstBlöcke");
+            for (int r = 0; r < bloecke->count(); ++r)
+                bloecke->item(r)->setCheckState(Qt::Checked);
+            Klick("fStart", "cmdWeiter");
+        });
+        Klick("fChecker", "cmdZugangÄndern");
+        QCOMPARE(seitenDerBlockwahl, QStringList{QStringLiteral("fraZugang")});
+        QVERIFY(Fenster("fStart")->isHidden());
+        QVERIFY(std::all_of(app.kontrolle.BlockZugelassen.begin(), app.kontrolle.BlockZugelassen.end(),
+                            [](bool b) { return b; }));
+        bediener_.antworten = {Antwort::Ja};
+        Klick("fChecker", "cmdEsc");
+        QVERIFY(haupt.isVisible());
+        QCOMPARE(lauf.beendet, 0);
+
+        if (zweck == keyVeraPruefen) {
+            Veranstaltung gestern = DemoVeranstaltung(uhr_.zeit - 1);
+            gestern.Name = "Gestern";
+            gestern.AnzahlAuffuehrungen = 1;
+            const std::string gestrig = ordner + "/Gestern.gwd";
+            QVERIFY(VeranstaltungsdateiSchreiben(gestern, "5.09", gestrig));
+            auswahl_.pfade.push_back(QString::fromStdString(gestrig));
+            Klick("fMain", "cmdLoad");
+            QCOMPARE(Seiten(), QStringList{QStringLiteral("fraDateiLaden")});
+            QVERIFY(In("fStart", "cmdZurück")->isEnabled());
+            bediener_.antworten = {Antwort::Ja}; // check it anyway
+            Klick("fStart", "cmdLaden");
+            QVERIFY(bediener_.meldungen.back().text.starts_with(
+                "Die ausgewählte Veranstaltung 'Gestern' findet nicht heute statt"));
+            QTest::qWait(20);
+            QCOMPARE(lauf.beendet, 0);
+            QVERIFY(Fenster("fStart")->isVisible());
+            QCOMPARE(Seiten(),
+                     (QStringList{QStringLiteral("fraVeranstaltung"), QStringLiteral("fraTerminals")}));
+            QCOMPARE(In<QLabel>("fStart", "labVeranstaltung")->text(), QStringLiteral("Gestern"));
+            // On to the checker window, as on a first use.
+            Klick("fStart", "cmdWeiter");
+            QCOMPARE(Seiten(), QStringList{QStringLiteral("fraZugang")});
+            In<QListWidget>("fStart", "lstBlöcke")->item(0)->setCheckState(Qt::Checked);
+            Klick("fStart", "cmdWeiter");
+            QTest::keyClicks(In("fStart", "txtScanTest"), QStringLiteral("1234"));
+            QTest::keyClick(In("fStart", "txtScanTest"), Qt::Key_Return);
+            QCOMPARE(Seiten(), QStringList{QStringLiteral("fraSound")});
+            Klick("fStart", "cmdWeiter");
+            QVERIFY(Fenster("fChecker")->isVisible());
+            QVERIFY(Fenster("fChecker")->windowTitle().contains(QStringLiteral("Gestern")));
+            bediener_.antworten = {Antwort::Ja};
+            Klick("fChecker", "cmdEsc");
+        } else if (zweck == keyMusterkarten) {
+            Klick("fMain", "cmdMusterChecken");
+            QCOMPARE(Seiten(), QStringList{QStringLiteral("fraScanner")});
+            QTest::keyClicks(In("fStart", "txtScanTest"), QStringLiteral("1234"));
+            QTest::keyClick(In("fStart", "txtScanTest"), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(bediener_.meldungen.back().text, std::string("Test erfolgreich"));
+            QCOMPARE(Seiten(), QStringList{QStringLiteral("fraSound")});
+            Klick("fStart", "cmdWeiter");
+            QVERIFY(Fenster("fMusterkarte")->isVisible());
+            QTest::keyClick(In("fMusterkarte", "txtKartennummer"), Qt::Key_Escape);
+        } else {
+            // Tomorrow's performance, never checked, says so; today's shows its report.
+            QAction* andereDatei = haupt.findChild<QAction*>(QStringLiteral("m_protokolle_AndereDatei"));
+            auswahl_.pfade.push_back(QString::fromStdString(pfad));
+            andereDatei->trigger();
+            QCoreApplication::processEvents();
+            QCOMPARE(Seiten(), QStringList{QStringLiteral("fraAufführung")});
+            QVERIFY(In("fStart", "cmdZurück")->isEnabled());
+            In<QListWidget>("fStart", "lstAufführungen")->setCurrentRow(1);
+            Klick("fStart", "cmdWeiter");
+            QCOMPARE(bediener_.meldungen.back().text,
+                     std::string("Für diese Veranstaltung wurden noch keine Karten geprüft."));
+            QVERIFY(haupt.isVisible());
+            auswahl_.pfade.push_back(QString::fromStdString(pfad));
+            andereDatei->trigger();
+            Klick("fStart", "cmdWeiter");
+            QVERIFY(Fenster("fBericht")->isVisible());
+            Fenster("fBericht")->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+        }
+        QTest::qWait(20);
+        QCOMPARE(lauf.beendet, 0);
+        QVERIFY(haupt.isVisible());
+    }
+
 private slots:
     void initTestCase() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, einstellungen_.path());
@@ -171,6 +326,9 @@ private slots:
         scannen(sued);
         QCOMPARE(ergebnis(), QStringLiteral("Falscher Eingang!"));
 
+        // The door's screen: full screen, kept for the next check.
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_F11);
+        QTRY_VERIFY(Fenster("fChecker")->isFullScreen());
         bediener_.antworten = {Antwort::Ja};
         Klick("fChecker", "cmdEsc");
         QVERIFY(Fenster("fChecker")->isHidden());
@@ -184,12 +342,19 @@ private slots:
                  QString::fromStdString(pfad));
         QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regLastChecks_Performance0")).toString(),
                  QStringLiteral("0"));
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regCheckerFullScreen")).toString(),
+                 QStringLiteral("1"));
         auto* berichte = haupt.findChild<QMenu*>(QStringLiteral("m_protokolle"));
         QVERIFY(berichte->menuAction()->isVisible());
         QVERIFY(berichte->actions().at(0)->text().endsWith(QStringLiteral(", Auff. 1")));
 
         // The same check once more: resumed, the admitted card stays in.
         einrichten(haupt, pfad, true);
+        QVERIFY(Fenster("fChecker")->isFullScreen());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_F11);
+        QTRY_VERIFY(!Fenster("fChecker")->isFullScreen());
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regCheckerFullScreen")).toString(),
+                 QStringLiteral("0"));
         QCOMPARE(In<QLabel>("fChecker", "labBesucher")->text(), QStringLiteral("1"));
         scannen(nord);
         QCOMPARE(ergebnis(), QStringLiteral("Karte bereits gescannt!"));
@@ -209,6 +374,36 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("Bericht zur Kartenkontrolle")));
         QVERIFY(text.contains(QStringLiteral("Besucher (Gültige Karten): 2")));
         QCOMPARE(app.kontrolle.ProtokollDateinummer, -1);
+        // Saved under the name proposed, into a folder of the operator's
+        // choosing; the next save starts there, also after a new start.
+        QString vorgeschlagen, gestartet;
+        const QString berichtordner = daten_.path();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            vorgeschlagen = dialog->findChild<QLineEdit*>()->text();
+            dialog->setDirectory(berichtordner);
+            dialog->selectFile(vorgeschlagen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        bericht->findChild<QAction*>(QStringLiteral("m_Datei_SaveAs"))->trigger();
+        QCOMPARE(vorgeschlagen, QStringLiteral("Große Gala – Märchen & Musik 2026-12-05.rtf"));
+        QVERIFY(QFile::exists(QDir(berichtordner).filePath(vorgeschlagen)));
+        gespeichert.sync();
+        QCOMPARE(gespeichert.value(QStringLiteral("regSettings/regFolderForReports")).toString(),
+                 berichtordner + QStringLiteral("/"));
+        Einstellungen neu;
+        EinstellungenLaden(reg, neu);
+        QCOMPARE(neu.OrdnerBerichte, berichtordner.toStdString() + "/");
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                gestartet = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        bericht->findChild<QAction*>(QStringLiteral("m_Datei_SaveAs"))->trigger();
+        QCOMPARE(gestartet, berichtordner);
         bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
         QVERIFY(bericht->isHidden());
         QVERIFY(haupt.isVisible());
@@ -232,6 +427,14 @@ private slots:
         QVERIFY(haupt.isHidden());
         QCOMPARE(app.einstellungen.LetzteKontrollen[0].File, pfad);
         bericht->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+
+        // The event file moved away since: its entry says so and names it.
+        QVERIFY(QFile::rename(QString::fromStdString(pfad), daten_.filePath(QStringLiteral("Verschoben.gwd"))));
+        berichte->actions().at(0)->trigger();
+        QVERIFY(bediener_.meldungen.back().text.starts_with("Die Gatewardensoft-Datei wurde nicht gefunden."));
+        QVERIFY(bediener_.meldungen.back().text.ends_with("Datei: " + pfad));
+        QVERIFY(haupt.isVisible());
+        QVERIFY(bericht->isHidden());
     }
 
     // A shared check, set up from the hidden menu: started at the hand-over
@@ -290,6 +493,31 @@ private slots:
                     ->toPlainText()
                     .contains(QStringLiteral("\nStation Tür Süd\n")));
         Fenster("fBericht")->findChild<QAction*>(QStringLiteral("m_Datei_End"))->trigger();
+    }
+
+    // The wizard served the checker window for its blocks and is then opened
+    // again from the main window, for each of its purposes there. The first
+    // row is the sequence that once ended the station at a door: a check
+    // ended, the program started again, the check resumed, its blocks
+    // changed, the check ended, and then an event of yesterday opened with
+    // "Ja" to the question whether to check it anyway. Messages and the file
+    // dialog come up as real windows, and the station runs its event loop
+    // throughout, so a window left owned by the checker would end it.
+    void wizardNachDenBloeckenDesCheckers_data() {
+        QTest::addColumn<QString>("zweck");
+        QTest::newRow("Veranstaltung prüfen") << keyVeraPruefen;
+        QTest::newRow("Musterkarten") << keyMusterkarten;
+        QTest::newRow("Bericht zu einer anderen Datei") << keyLadenFuerBericht;
+    }
+    void wizardNachDenBloeckenDesCheckers() {
+        QFETCH(QString, zweck);
+        QTemporaryDir ordner;
+        Meldungsfenster meldungen(bediener_);
+        Dateifenster dateien(auswahl_);
+        Programmlauf lauf;
+        lauf.ausfuehren(
+            [&] { wizardNachDenBloecken(zweck, ordner.path().toStdString(), meldungen, dateien, lauf); });
+        QCOMPARE(lauf.beendet, 0);
     }
 
     void musterkartenVomHauptfensterAus() {

@@ -13,12 +13,14 @@
 #include "app/Klartext.h"
 #include "app/SeriellerScanner.h"
 #include "app/fMain.h"
+#include "protocol/Protokoll.h"
 #include "tools/Demoveranstaltung.h"
 #include "windows/Checkeranschluss.h"
 #include "windows/Hauptfensteranschluss.h"
 #include "app/Datumstext.h"
 #include "tests/support/VorbereiteteKontrolle.h"
 #include "windows/Zugangswahl.h"
+#include "windows/Vollbild.h"
 #include "windows/fChecker.h"
 
 #include <QApplication>
@@ -45,6 +47,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 using namespace gw;
@@ -71,6 +74,7 @@ struct Aufzeichnung : Checkeranschluss {
         ablauf.push_back("speichern");
     }
     void ProtokolleAnzeigen() override { ablauf.push_back("menü"); }
+    void VollbildSpeichern(bool vollbild) override { ablauf.push_back(vollbild ? "vollbild" : "normal"); }
     void HauptfensterZeigen() override {
         ablauf.push_back("hauptfenster");
         fensterSichtbarBeimHauptfenster = fenster && fenster->isVisible();
@@ -931,6 +935,127 @@ private slots:
         QVERIFY(geraet.schreiben(nord + "\r"));
         QTRY_COMPARE(text("labErgebnis"), QStringLiteral("Karte bereits gescannt!"));
         QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+    }
+
+    // F11 fills the screen, and the controls grow with it: the scan, the
+    // counters and the count across doors at least as the screen would let
+    // the whole frame grow, the verdict most, its capitals a twelfth of the
+    // height of a 1920 x 1080 screen. Every control has its own place there.
+    // F11 again brings the normal layout back as it was; each choice is stored.
+    // (Run once more on a 1920 x 1080 screen, see CMakeLists.txt.)
+    void vollbildWaechstMitDemBildschirm() {
+        QVERIFY(oeffnen());
+        std::vector<std::string> aufrufe;
+        FakeVerbund verbund(aufrufe);
+        verbund.besucher = 4321;
+        t->fenster->setVerbund(&verbund);
+        t->app.kontrolle.BlockZugelassen[1] = false; // the south stalls use another door
+        scannen(karte(NordPlatz));
+        const char* const wachsend[] = {"labScan", "labBesucher", "labUngültig", "labMehrfach", "labBesucherGesamt"};
+        std::map<QString, std::pair<QRect, QFont>> normal;
+        for (QWidget* w : el("fraFenster")->findChildren<QWidget*>())
+            normal[w->objectName() + w->property("index").toString()] = {w->geometry(), w->font()};
+        const auto pixel = [](const QWidget* w) { return QFontInfo(w->font()).pixelSize(); };
+        std::map<std::string, int> normalePixel;
+        for (const char* name : wachsend)
+            normalePixel[name] = pixel(el(name));
+
+        taste(Qt::Key_F11);
+        QTRY_VERIFY(t->fenster->isFullScreen());
+        const QRect schirm = t->fenster->screen()->geometry();
+        QTRY_COMPARE(t->fenster->geometry(), schirm);
+        QCOMPARE(el("fraFenster")->geometry(), t->fenster->rect());
+        QCOMPARE(t->anschluss.ablauf.back(), std::string("vollbild"));
+        QVERIFY(t->app.einstellungen.CheckerVollbild);
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+        for (QWidget* w : el("fraFenster")->findChildren<QWidget*>()) {
+            const QByteArray name = w->objectName().toUtf8();
+            QVERIFY2(Vollbild::Geplant(*w), name);
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), name);
+            for (const QWidget* nachbar : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(nachbar == w || !nachbar->geometry().intersects(w->geometry()),
+                         name + " / " + nachbar->objectName().toUtf8());
+        }
+
+        const double faktor = std::min(double(schirm.width()) / fChecker::RahmenBreite,
+                                       double(schirm.height()) / fChecker::RahmenHoehe);
+        const QFontMetrics normaleUrteilsschrift(normal.at(QStringLiteral("labErgebnis")).second);
+        // Admitted, already in, another door's, and the longest verdict (in the exit mode).
+        const std::pair<Qt::Key, std::string> scans[] = {{Qt::Key(0), karte(NordPlatz + 1)},
+                                                         {Qt::Key(0), karte(NordPlatz + 1)},
+                                                         {Qt::Key(0), karte(SuedPlatz)},
+                                                         {Qt::Key_F8, karte(NordPlatz + 3)}};
+        for (const auto& [vorher, eingabe] : scans) {
+            if (vorher)
+                taste(vorher);
+            scannen(eingabe);
+            const auto* urteil = el<QLabel>("labErgebnis");
+            const QFontMetrics buchstaben(urteil->font());
+            const QByteArray fall = urteil->text().toUtf8();
+            QVERIFY2(buchstaben.capHeight() >= normaleUrteilsschrift.capHeight() * faktor, fall);
+            if (schirm.size() == QSize(1920, 1080))
+                QVERIFY2(buchstaben.capHeight() >= schirm.height() / 12, fall);
+            for (const QLabel* l : {urteil, static_cast<const QLabel*>(el<QLabel>("labErgebnisZusatz"))}) {
+                const QRect platz = l->contentsRect();
+                QVERIFY2(platz.contains(QFontMetrics(l->font()).boundingRect(
+                             platz, Qt::AlignCenter | Qt::TextWordWrap, l->text())),
+                         fall);
+            }
+            for (const char* name : wachsend)
+                QVERIFY2(pixel(el(name)) >= normalePixel[name] * faktor, name);
+            QCOMPARE(text("labScan"), QString::fromStdString(eingabe));
+        }
+        QCOMPARE(text("labErgebnis"), QStringLiteral("Karte war nicht gescannt!"));
+        for (const char* name : {"labBesucher", "labUngültig", "labMehrfach"})
+            QVERIFY2(el(name)->fontMetrics().horizontalAdvance(QStringLiteral("12345")) <= el(name)->width(), name);
+        QVERIFY(el("labBesucherGesamt")->fontMetrics().horizontalAdvance(text("labBesucherGesamt")) <=
+                el("labBesucherGesamt")->width());
+
+        taste(Qt::Key_F11);
+        QTRY_VERIFY(!t->fenster->isFullScreen());
+        QTRY_COMPARE(t->fenster->size(), QSize(fChecker::RahmenBreite, fChecker::RahmenHoehe));
+        QCOMPARE(t->anschluss.ablauf.back(), std::string("normal"));
+        QVERIFY(!t->app.einstellungen.CheckerVollbild);
+        taste(Qt::Key_F5);
+        scannen(karte(NordPlatz + 2));
+        for (QWidget* w : el("fraFenster")->findChildren<QWidget*>()) {
+            const auto& [ort, schrift] = normal.at(w->objectName() + w->property("index").toString());
+            QCOMPARE(w->geometry(), ort);
+            QCOMPARE(QFontInfo(w->font()).pixelSize(), QFontInfo(schrift).pixelSize());
+        }
+        QCOMPARE(el("labScan")->font().pointSize(), 12);
+    }
+
+    // In full screen the check is left through "Beenden" and its question
+    // only: the close keys ask it, Escape does nothing. The next check
+    // starts in full screen again, as the settings say.
+    void vollbildNurUeberBeenden() {
+        QVERIFY(oeffnen());
+        taste(Qt::Key_F11);
+        QTRY_VERIFY(t->fenster->isFullScreen());
+        taste(Qt::Key_Escape);
+        QVERIFY(t->bediener.meldungen.empty());
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> schliesstasten[] = {
+            {Qt::Key_F4, Qt::AltModifier}, {Qt::Key_W, Qt::ControlModifier},
+            {Qt::Key_F4, Qt::ControlModifier}, {Qt::Key_Q, Qt::ControlModifier}};
+        for (const auto& [taste, mit] : schliesstasten) {
+            QTest::keyClick(Fokus, taste, mit); // answered with the preselected No
+            QCOMPARE(t->bediener.meldungen.back().titel, std::string("Kartenkontrolle beenden"));
+            QVERIFY(t->fenster->isFullScreen());
+        }
+        QCOMPARE(t->bediener.meldungen.size(), std::size(schliesstasten));
+        QCOMPARE(QApplication::focusWidget(), el("txtBarcode"));
+
+        t->bediener.antworten = {Antwort::Ja};
+        QTest::keyClick(Fokus, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(t->fenster->isHidden());
+        QCOMPARE(t->anschluss.ablauf.back(), std::string("hauptfenster"));
+
+        ProtokollDateiSchliessen(t->app.kontrolle);
+        QVERIFY(KontrolleVorbereiten(t->app, t->ordner.path().toStdString(), DemoVeranstaltung(t->uhr.zeit)));
+        t->fenster->KontrolleUebernehmen(true);
+        QTRY_VERIFY(t->fenster->isFullScreen());
+        QCOMPARE(el("fraFenster")->geometry(), t->fenster->rect());
     }
 
     void normalesFensterLaesstSichNichtAufziehen() {

@@ -453,6 +453,34 @@ private slots:
         QVERIFY(el("cmdWeiter")->isEnabled());
     }
 
+    // A cut-off event file (the first 400 bytes of the demo) is told with its
+    // path, and the file page stays; for a report the main window comes back.
+    void abgeschnitteneDateiWirdGemeldet() {
+        const std::string pfad = bereitstellen(DemoVeranstaltung(t->uhr.zeit));
+        std::filesystem::resize_file(pfad, 400);
+        wizard().VeranstaltungPruefen();
+        klick("cmdLaden");
+        QCOMPARE(t->bediener.meldungen.size(), std::size_t{1});
+        const Meldung& m = t->bediener.meldungen[0];
+        QVERIFY(m.text.starts_with("Die Gatewardensoft-Datei ist beschädigt oder unvollständig"));
+        QVERIFY(m.text.find("Datei: " + pfad) != std::string::npos);
+        QCOMPARE(m.titel, std::string("Gatewardensoft-Datei öffnen"));
+        QVERIFY(wizard().isVisible());
+        QCOMPARE(seiten(), QStringList{QStringLiteral("fraDateiLaden")});
+        QVERIFY(!el("cmdWeiter")->isEnabled());
+
+        bereitstellen(DemoVeranstaltung(t->uhr.zeit), "Ganz.gwd");
+        klick("cmdLaden");
+        QCOMPARE(seiten(), (QStringList{QStringLiteral("fraVeranstaltung"), QStringLiteral("fraTerminals")}));
+
+        t->auswahl.pfade.push_back(QString::fromStdString(pfad));
+        wizard().BerichtZuAndererDatei();
+        QCOMPARE(t->bediener.meldungen.size(), std::size_t{2});
+        QVERIFY(t->bediener.meldungen[1].text.starts_with("Die Gatewardensoft-Datei ist beschädigt"));
+        QVERIFY(wizard().isHidden());
+        QCOMPARE(t->anschluss.ablauf, std::vector<std::string>{"hauptfenster"});
+    }
+
     void neueProtokollDateiNurNachJa() {
         const Veranstaltung v = mitAuffuehrungen(t->uhr.zeit, {t->uhr.zeit});
         const std::string pfad = t->ordner.filePath(QStringLiteral("Gala.gwd")).toStdString();
